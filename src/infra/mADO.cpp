@@ -1,0 +1,526 @@
+#include "infra/mADO.h"
+
+#include "infra/CErrHandler.h"
+#include "infra/cErrFrame.h"
+#include "infra/cFailure.h"
+#include "infra/cGlobals.h"
+#include "infra/cPrompt.h"
+#include "infra/mVBFileDisk.h"
+#include "infra/modLog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringDecoder>
+
+#include <ini.h>
+
+namespace {
+
+const QString kJetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+
+[[noreturn]] void raiseSqlError(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    raiseFailure(errNo::Database, text);
+}
+
+// The value of "Data Source=" in a provider connection string.
+QString dataSource(const QString& connectionString)
+{
+    static const QRegularExpression pattern(QStringLiteral("Data Source=([^;]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(connectionString);
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// key=value pairs of a libpq conninfo string; values may be single-quoted
+// with backslash escapes.
+QList<std::pair<QString, QString>> parseConninfo(const QString& conninfo)
+{
+    QList<std::pair<QString, QString>> pairs;
+    qsizetype i = 0;
+    const qsizetype n = conninfo.size();
+    auto skipSpace = [&] {
+        while (i < n && conninfo[i].isSpace())
+            ++i;
+    };
+    while (true) {
+        skipSpace();
+        if (i >= n)
+            break;
+        QString key;
+        while (i < n && conninfo[i] != '=' && !conninfo[i].isSpace())
+            key += conninfo[i++];
+        skipSpace();
+        if (i >= n || conninfo[i] != '=')
+            raiseFailure(errNo::Database, "Invalid connection string: missing \"=\" after \"" + key + "\"");
+        ++i;
+        skipSpace();
+        QString value;
+        if (i < n && conninfo[i] == '\'') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (conninfo[i] == '\\' && i + 1 < n) {
+                    value += conninfo[i + 1];
+                    i += 2;
+                } else if (conninfo[i] == '\'') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    value += conninfo[i++];
+                }
+            }
+            if (!closed)
+                raiseFailure(errNo::Database, "Invalid connection string: unterminated quoted value");
+        } else {
+            while (i < n && !conninfo[i].isSpace()) {
+                if (conninfo[i] == '\\' && i + 1 < n)
+                    ++i;
+                value += conninfo[i++];
+            }
+        }
+        pairs.append({key.toLower(), value});
+    }
+    return pairs;
+}
+
+QString quoteOption(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+    return "'" + escaped + "'";
+}
+
+bool matchesFile(const cConnection& connection, const QString& filePath)
+{
+    // In SQL mode the file rarely occurs in the server's connection string;
+    // the file the connection was asked for keys it there.
+    return connection.connectionString().toUpper().contains(filePath.toUpper())
+           || (connection.isServer() && connection.pFile.compare(filePath, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+// --- cConnection ---------------------------------------------------------
+
+cConnection::cConnection(const QString& connectionString)
+    : mConnectionString(connectionString)
+{
+    static int counter = 0;
+    mName = QStringLiteral("sorvand-%1").arg(++counter);
+
+    if (connectionString.contains(kJetProvider, Qt::CaseInsensitive)) {
+        const QString path = toLocalPath(dataSource(connectionString));
+        if (!FileExists(path))
+            raiseFailure(errNo::Database, "Could not find file '" + path + "'.");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            raiseSqlError(db.lastError());
+        // SQLite opens anything lazily; the first read tells whether it is a database.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            raiseFailure(errNo::Database, "Unrecognized database format '" + path + "'.");
+        return;
+    }
+
+    mServer = true;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), mName);
+    QStringList options;
+    bool hasTimeout = false;
+    for (const auto& [key, value] : parseConninfo(connectionString)) {
+        if (key == "host" || key == "hostaddr")
+            db.setHostName(value);
+        else if (key == "port")
+            db.setPort(value.toInt());
+        else if (key == "dbname")
+            db.setDatabaseName(value);
+        else if (key == "user")
+            db.setUserName(value);
+        else if (key == "password")
+            db.setPassword(value);
+        else {
+            hasTimeout = hasTimeout || key == "connect_timeout";
+            options << key + "=" + quoteOption(value);
+        }
+    }
+    // Every wait is bounded: a server that does not answer fails the open.
+    if (!hasTimeout)
+        options << QStringLiteral("connect_timeout=10");
+    db.setConnectOptions(options.join(' '));
+    if (!db.open())
+        raiseSqlError(db.lastError());
+}
+
+cConnection::~cConnection()
+{
+    close();
+    QSqlDatabase::removeDatabase(mName);
+}
+
+QSqlDatabase cConnection::database() const
+{
+    return QSqlDatabase::database(mName, false);
+}
+
+bool cConnection::isOpen() const
+{
+    return QSqlDatabase::contains(mName) && database().isOpen();
+}
+
+void cConnection::close()
+{
+    if (QSqlDatabase::contains(mName))
+        database().close();
+}
+
+QSqlQuery cConnection::query(const cSql& sql)
+{
+    if (!isOpen())
+        raiseFailure(errNo::Database, QStringLiteral("Operation is not allowed when the object is closed."));
+    QSqlQuery q(database());
+    q.setForwardOnly(false);
+    if (!q.prepare(sql.text))
+        raiseSqlError(q.lastError());
+    for (const QVariant& value : sql.params)
+        q.addBindValue(value);
+    if (!q.exec())
+        raiseSqlError(q.lastError());
+    return q;
+}
+
+void cConnection::execute(const cSql& sql)
+{
+    query(sql);
+}
+
+qlonglong cConnection::insertReturningId(const cSql& insertSql)
+{
+    QSqlQuery q = query(cSql(insertSql.text + QStringLiteral(" RETURNING ID"), insertSql.params));
+    if (!q.next())
+        raiseFailure(errNo::Database, QStringLiteral("The new row's ID was not returned."));
+    return q.value(0).toLongLong();
+}
+
+void cConnection::beginTransaction()
+{
+    if (!database().transaction())
+        raiseSqlError(database().lastError());
+}
+
+void cConnection::commit()
+{
+    if (!database().commit())
+        raiseSqlError(database().lastError());
+}
+
+void cConnection::rollback()
+{
+    database().rollback();
+}
+
+// --- cRecordset ----------------------------------------------------------
+
+cRecordset::cRecordset(cConnectionRef connection, QSqlQuery query)
+    : mConnection(std::move(connection)), mQuery(std::move(query))
+{
+    mEof = !mQuery.next();
+}
+
+void cRecordset::moveNext()
+{
+    if (!mEof)
+        mEof = !mQuery.next();
+}
+
+int cRecordset::recordCount()
+{
+    const int here = mQuery.at();
+    if (!mQuery.last())
+        return 0;
+    const int count = mQuery.at() + 1;
+    if (here >= 0)
+        mQuery.seek(here);
+    else
+        mEof = !mQuery.first();
+    return count;
+}
+
+int cRecordset::fieldCount() const
+{
+    return mQuery.record().count();
+}
+
+QString cRecordset::fieldName(int index) const
+{
+    return mQuery.record().fieldName(index);
+}
+
+QVariant cRecordset::value(int index) const
+{
+    if (mEof)
+        raiseFailure(errNo::Database, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (index < 0 || index >= fieldCount())
+        raiseFailure(errNo::Database, QStringLiteral("Item cannot be found in the collection."));
+    return mQuery.value(index);
+}
+
+QVariant cRecordset::value(const QString& field) const
+{
+    const int index = mQuery.record().indexOf(field);
+    if (index < 0)
+        raiseFailure(errNo::Database, "Item cannot be found in the collection: " + field);
+    return value(index);
+}
+
+QString cRecordset::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// --- operations ----------------------------------------------------------
+
+QString mGetConString(const QString& filePath, bool sqlMode, const QString& serverConnectionString,
+                      const QString& shapePrefix)
+{
+    cErrFrame frame("mADO.mGetConString");
+    QString result;
+    try {
+        if (!sqlMode) {
+            result = shapePrefix.isEmpty()
+                         ? "Provider=" + kJetProvider + ";Data Source=" + filePath + ";"
+                         : shapePrefix + "Data Provider=" + kJetProvider + ";Data Source=" + filePath + ";";
+        } else if (shapePrefix.isEmpty()) {
+            result = serverConnectionString;
+        } else {
+            result = serverConnectionString;
+            result.replace(QStringLiteral("Provider"), QStringLiteral("Data Provider"), Qt::CaseSensitive);
+            result += shapePrefix;
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+cConnectionRef getConnection(const QString& filePath, const QString& connectionString)
+{
+    cErrFrame frame("mADO.getConnection");
+    cConnectionRef result;
+    try {
+        auto& list = gConnections().list;
+        for (const cConnectionRef& open : list) {
+            if (matchesFile(*open, filePath)) {
+                result = open;
+                return result;
+            }
+        }
+        auto made = std::make_shared<cConnection>(connectionString);
+        made->pFile = filePath;
+        list.push_back(made);
+        result = made;
+    } catch (...) {
+        frame.handle();
+        modLog::writeLog({"File: " + filePath, "Connection String: " + maskConnectionString(connectionString),
+                          "mAdo", "getConnection"});
+    }
+    return result;
+}
+
+bool closeConnection(const QString& filePath)
+{
+    cErrFrame frame("mADO.closeConnection");
+    bool result = false;
+    try {
+        if (filePath.isEmpty() || !gHasConnections())
+            return result;
+        auto& list = gConnections().list;
+        while (true) {
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const cConnectionRef& c) { return matchesFile(*c, filePath); });
+            if (it == list.end())
+                break;
+            (*it)->close();
+            list.erase(it);
+            result = true;
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+cResData getResData(const cConnectionRef& connection, const cSql& sql, short returnType, bool silent)
+{
+    cResData result;
+    try {
+        if (!connection)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required"));
+        if (returnType == 4) {
+            connection->execute(sql);
+            result.kind = cResData::eKind::Done;
+            return result;
+        }
+        QSqlQuery q = connection->query(sql);
+        switch (returnType) {
+        case 1:
+            result.kind = cResData::eKind::Text;
+            if (q.next()) {
+                const QVariant v = q.value(0);
+                result.text = v.isNull() ? QString() : v.toString();
+            }
+            break;
+        case 2:
+            result.recordset = std::make_shared<cRecordset>(connection, std::move(q));
+            result.kind = cResData::eKind::Recordset;
+            break;
+        case 3: {
+            const int fields = q.record().count();
+            QList<QVariantList> rows(fields);
+            bool any = false;
+            while (q.next()) {
+                any = true;
+                for (int f = 0; f < fields; ++f)
+                    rows[f].append(q.value(f));
+            }
+            if (any) {
+                result.rows = std::move(rows);
+                result.kind = cResData::eKind::Rows;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const cFailure& failure) {
+        if (!silent) {
+            if (cGlobals::current() != nullptr)
+                gPrompt().show(failure.description(), gAppTitle(), ePromptIcon::None, ePromptButtons::Ok);
+            modLog::writeLog({QString::number(failure.number()), failure.description(), "mADO", "getResData"});
+        }
+    }
+    return result;
+}
+
+QString resolveLanguageTables(const QString& sql, bool sqlMode)
+{
+    if (!sqlMode)
+        return sql;
+    const int sub = cGlobals::current() != nullptr ? gSubLanguage() : 0;
+    const QString suffix = (sub == 0 || sub == 1) ? QStringLiteral("1044")
+                           : sub == 2             ? QStringLiteral("2068")
+                                                  : QString();
+    QString text = sql;
+    for (const char* name : {"tbLitMusic", "tbBibleText", "tbLyrics", "tbContent", "tbBibleBooks",
+                             "tbCalenderData", "tbFeasts"}) {
+        const QString table = QString::fromLatin1(name);
+        if (text.contains(table, Qt::CaseSensitive))
+            text.replace(table, table + suffix, Qt::CaseSensitive);
+    }
+    return text;
+}
+
+QString sqlName(const QString& column)
+{
+    static const QStringList keywords = {"Group", "Order", "User", "Position", "Level", "Key",
+                                         "Value", "Section", "Text", "Date", "Time", "Name"};
+    for (const QString& keyword : keywords) {
+        if (column.compare(keyword, Qt::CaseInsensitive) == 0)
+            return "\"" + column + "\"";
+    }
+    return column;
+}
+
+QString maskConnectionString(const QString& connectionString)
+{
+    static const QRegularExpression password(
+        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^'\\]|\\.)*'|[^;\s]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString masked = connectionString;
+    masked.replace(password, QStringLiteral("\\1\\2*****"));
+    return masked;
+}
+
+// --- INI files -----------------------------------------------------------
+
+namespace {
+
+struct cIniLookup {
+    QByteArray section;
+    QByteArray key;
+    QByteArray value;
+    bool found = false;
+};
+
+struct cLineReader {
+    QByteArray data;
+    qsizetype at = 0;
+};
+
+// Hands inih one line at a time with its leading blanks removed, so that
+// indented lines read as keys (as on Windows) and never as continuations.
+char* readLine(char* str, int num, void* stream)
+{
+    auto* reader = static_cast<cLineReader*>(stream);
+    if (reader->at >= reader->data.size() || num < 2)
+        return nullptr;
+    qsizetype end = reader->data.indexOf('\n', reader->at);
+    end = end < 0 ? reader->data.size() : end + 1;
+    QByteArray line = reader->data.mid(reader->at, end - reader->at);
+    reader->at = end;
+    qsizetype lead = 0;
+    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t'))
+        ++lead;
+    line = line.mid(lead);
+    if (line.size() > num - 1)
+        line = line.left(num - 2) + '\n';
+    std::memcpy(str, line.constData(), size_t(line.size()));
+    str[line.size()] = '\0';
+    return str;
+}
+
+int onIniValue(void* user, const char* section, const char* name, const char* value)
+{
+    auto* lookup = static_cast<cIniLookup*>(user);
+    if (!lookup->found && qstricmp(section, lookup->section.constData()) == 0
+        && qstricmp(name, lookup->key.constData()) == 0) {
+        lookup->value = value;
+        lookup->found = true;
+    }
+    return 1;
+}
+
+QString decodeIniText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+QString ReadIni(const QString& iniFile, const QString& section, const QString& key)
+{
+    QFile file(toLocalPath(iniFile));
+    if (iniFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    cLineReader reader{file.readAll()};
+    if (reader.data.startsWith("\xEF\xBB\xBF"))
+        reader.data.remove(0, 3);
+    cIniLookup lookup;
+    lookup.section = section.toUtf8();
+    lookup.key = key.toUtf8();
+    ini_parse_stream(readLine, &reader, onIniValue, &lookup);
+    return decodeIniText(lookup.value.trimmed()).left(254);
+}

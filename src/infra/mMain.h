@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Busy pointer and the host-file rules the whole component shares.
+
+void showHourglass();
+void restoreCursor();
+
+// The liturgy database for the edition and the current sub-language.
+QString resolveCurrentLiturgyFile(const QString& iniFile, int edition);
+
+// The template root: the given root when set; otherwise the INI's
+// TemplatePath + "Sorvand/" (in file mode only when the setup file exists
+// there), else the component's folder + "/Templates/<edition>/".
+QString resolveTemplateRoot(const QString& rootPath, const QString& iniFile, bool sqlMode,
+                            const QString& setupFile, int edition);
