@@ -1,1 +1,42 @@
-int main() { return 0; }
+#include "commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct cCommand {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& args);
+};
+
+const cCommand kCommands[] = {
+    {"doctor", "check an installation: INI file, databases, template root, LibreOffice", runDoctor},
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: sorvand COMMAND [options]\n\ncommands:\n");
+    for (const cCommand& command : kCommands)
+        std::fprintf(stderr, "  %-16s %s\n", command.name, command.summary);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString name = args.takeFirst();
+    for (const cCommand& command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return command.run(args);
+    }
+    std::fprintf(stderr, "sorvand: unknown command '%s'\n", qPrintable(name));
+    return usage();
+}

@@ -1,0 +1,2 @@
+#include "commands.h"
+int runDoctor(const QStringList&) { return 0; }

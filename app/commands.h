@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The sorvand command line: one function per command, given the arguments
+// after the command's name; each returns the process exit code.
+int runDoctor(const QStringList& args);
