@@ -9,7 +9,6 @@ packages=(
   libgl-dev
   postgresql
   libreoffice-writer-nogui libreoffice-dev
-  libinih-dev
   libgtest-dev libgmock-dev
   fonts-dejavu fonts-liberation2
   cups cups-client printer-driver-cups-pdf

@@ -15,7 +15,6 @@
 #include <QSqlRecord>
 #include <QStringDecoder>
 
-#include <ini.h>
 
 namespace {
 
@@ -103,7 +102,7 @@ bool matchesFile(const cConnection& connection, const QString& filePath)
     // In SQL mode the file rarely occurs in the server's connection string;
     // the file the connection was asked for keys it there.
     return connection.connectionString().toUpper().contains(filePath.toUpper())
-           || (connection.isServer() && connection.pFile.compare(filePath, Qt::CaseInsensitive) == 0);
+           || (connection.isServer() && connection.pFile.toUpper().contains(filePath.toUpper()));
 }
 
 } // namespace
@@ -454,51 +453,6 @@ QString maskConnectionString(const QString& connectionString)
 
 namespace {
 
-struct cIniLookup {
-    QByteArray section;
-    QByteArray key;
-    QByteArray value;
-    bool found = false;
-};
-
-struct cLineReader {
-    QByteArray data;
-    qsizetype at = 0;
-};
-
-// Hands inih one line at a time with its leading blanks removed, so that
-// indented lines read as keys (as on Windows) and never as continuations.
-char* readLine(char* str, int num, void* stream)
-{
-    auto* reader = static_cast<cLineReader*>(stream);
-    if (reader->at >= reader->data.size() || num < 2)
-        return nullptr;
-    qsizetype end = reader->data.indexOf('\n', reader->at);
-    end = end < 0 ? reader->data.size() : end + 1;
-    QByteArray line = reader->data.mid(reader->at, end - reader->at);
-    reader->at = end;
-    qsizetype lead = 0;
-    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t'))
-        ++lead;
-    line = line.mid(lead);
-    if (line.size() > num - 1)
-        line = line.left(num - 2) + '\n';
-    std::memcpy(str, line.constData(), size_t(line.size()));
-    str[line.size()] = '\0';
-    return str;
-}
-
-int onIniValue(void* user, const char* section, const char* name, const char* value)
-{
-    auto* lookup = static_cast<cIniLookup*>(user);
-    if (!lookup->found && qstricmp(section, lookup->section.constData()) == 0
-        && qstricmp(name, lookup->key.constData()) == 0) {
-        lookup->value = value;
-        lookup->found = true;
-    }
-    return 1;
-}
-
 QString decodeIniText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -510,17 +464,37 @@ QString decodeIniText(const QByteArray& bytes)
 
 } // namespace
 
+// Private-profile semantics: section and key matched without regard to case,
+// the first match wins, the value is trimmed and cut to 254 characters;
+// lines starting with ";" are comments. A general INI library would add
+// continuation lines, inline comments and line-length limits that the host's
+// files do not have.
 QString ReadIni(const QString& iniFile, const QString& section, const QString& key)
 {
     QFile file(toLocalPath(iniFile));
     if (iniFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    cLineReader reader{file.readAll()};
-    if (reader.data.startsWith("\xEF\xBB\xBF"))
-        reader.data.remove(0, 3);
-    cIniLookup lookup;
-    lookup.section = section.toUtf8();
-    lookup.key = key.toUtf8();
-    ini_parse_stream(readLine, &reader, onIniValue, &lookup);
-    return decodeIniText(lookup.value.trimmed()).left(254);
+    QByteArray data = file.readAll();
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    const QByteArray wantedSection = section.toUtf8().trimmed();
+    const QByteArray wantedKey = key.toUtf8().trimmed();
+    bool inSection = false;
+    for (const QByteArray& raw : data.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            inSection = qstricmp(name.constData(), wantedSection.constData()) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inSection || equals < 0)
+            continue;
+        if (qstricmp(line.left(equals).trimmed().constData(), wantedKey.constData()) == 0)
+            return decodeIniText(line.mid(equals + 1).trimmed()).left(254);
+    }
+    return {};
 }

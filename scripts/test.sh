@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throw-away PostgreSQL cluster on
+# 127.0.0.1, runs every test and stops the cluster again (also on failure).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${SORVAND_BUILD_DIR:-$root/build}"
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+source "$root/scripts/pg-cluster.sh"
+trap pg_stop EXIT
+pg_start
+
+ctest --test-dir "$build" --output-on-failure -j 2
