@@ -1,2 +1,137 @@
 #include "commands.h"
-int runDoctor(const QStringList&) { return 0; }
+
+#include "cOptions.h"
+#include "cTeskPublisher.h"
+#include "infra/CErrHandler.h"
+#include "infra/cGlobals.h"
+#include "infra/mADO.h"
+#include "infra/mMain.h"
+#include "infra/mVBFileDisk.h"
+#include "resources/cStringTable.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+void print(const QString& label, const QString& value)
+{
+    std::printf("%s: %s\n", qPrintable(label), qPrintable(value));
+}
+
+QString presence(bool found)
+{
+    return found ? QStringLiteral(" (found)") : QStringLiteral(" (missing)");
+}
+
+bool folderExists(const QString& path)
+{
+    return !path.isEmpty() && QDir(toLocalPath(path)).exists();
+}
+
+// Opens the database as every reader would; the error handler's description
+// tells why it failed.
+bool opens(const QString& file, bool sqlMode, const QString& serverConnectionString, QString* why)
+{
+    const cConnectionRef connection =
+        getConnection(file, mGetConString(file, sqlMode, serverConnectionString, QString()));
+    if (!connection) {
+        *why = gErrHandler().ErrDescription();
+        return false;
+    }
+    closeConnection(file);
+    return true;
+}
+
+} // namespace
+
+// Checks an installation the way the component will use it: the INI file,
+// the databases and folders it names, the template root, the service's
+// detail plan and the word processor.
+int runDoctor(const QStringList& args)
+{
+    cOptions options(args, {"ini", "edition", "sub-language", "user", "service", "sql", "root", "setup-file"}, {});
+    const auto edition = options.number("edition", 0);
+    const auto subLanguage = options.number("sub-language", 0);
+    const auto user = options.number("user", 0);
+    const auto service = options.number("service", 0);
+    if (!options.ok() || !options.has("ini")) {
+        std::fprintf(stderr, "sorvand doctor: %s\n",
+                     qPrintable(options.ok() ? QStringLiteral("--ini FILE is required") : options.error()));
+        std::fprintf(stderr, "usage: sorvand doctor --ini FILE [--edition N] [--sub-language N] [--user N] "
+                             "[--service ID] [--sql CONNINFO] [--root PATH] [--setup-file NAME]\n");
+        return 2;
+    }
+    const QString ini = options.value("ini");
+    const bool sqlMode = options.has("sql");
+    const QString conninfo = options.value("sql");
+
+    auto globals = cGlobals::acquire();
+    gErrHandler().setDisplayMsgOnError(false);
+    gSubLanguage() = *subLanguage;
+    gLanguageBase() = languageBaseForVersion(*edition);
+    gAppTitle() = uiText(1001);
+
+    if (!FileExists(ini)) {
+        std::fprintf(stderr, "sorvand doctor: the INI file %s does not exist or cannot be read\n", qPrintable(ini));
+        return 1;
+    }
+
+    print("Language base", QString::number(gLanguageBase()));
+    print("Application title", gAppTitle());
+
+    QStringList problems;
+    const QStringList databaseKeys = {"ServiceFile", "PlanFile", "LiturgyFile", "DocFile",
+                                      "SystemFile",  "HymnFile", "DataFile"};
+    const QStringList folderKeys = {"TemplatePath", "DocumentPath", "MusicPath", "ClipsPath", "SymbolsPath"};
+    for (const QString& key : databaseKeys + folderKeys) {
+        const QString value = ReadIni(ini, "Files", key);
+        if (value.isEmpty())
+            continue;
+        const bool found = databaseKeys.contains(key) ? FileExists(value) : folderExists(value);
+        print(key, value + presence(found));
+    }
+
+    const QString liturgy = resolveCurrentLiturgyFile(ini, *edition);
+    print("Liturgy database", liturgy + presence(FileExists(liturgy)));
+    print("Template root",
+          resolveTemplateRoot(options.value("root"), ini, sqlMode, options.value("setup-file"), *edition));
+
+    // The databases every service needs.
+    const QList<std::pair<QString, QString>> needed = {
+        {"ServiceFile", ReadIni(ini, "Files", "ServiceFile")}, {"PlanFile", ReadIni(ini, "Files", "PlanFile")},
+        {"Liturgy database", liturgy},                        {"DocFile", ReadIni(ini, "Files", "DocFile")},
+        {"SystemFile", ReadIni(ini, "Files", "SystemFile")},
+    };
+    if (sqlMode) {
+        QString why;
+        if (!opens(needed.front().second, true, conninfo, &why))
+            problems << "cannot connect to the database server: " + why;
+    } else {
+        for (const auto& [label, file] : needed) {
+            QString why;
+            if (file.isEmpty())
+                problems << label + " is not named in the INI file";
+            else if (!FileExists(file))
+                problems << label + " " + file + " does not exist";
+            else if (!opens(file, false, QString(), &why))
+                problems << label + " " + file + " cannot be opened: " + why;
+        }
+    }
+
+    if (options.has("service")) {
+        cTeskPublisher publisher;
+        publisher.setPTeskIniFile(ini);
+        publisher.setPSQLMode(sqlMode);
+        publisher.setPConnectionString(conninfo);
+        publisher.setPServiceID(*service);
+        publisher.setPUser(*user);
+        publisher.setPVersion(*edition);
+        print("Detail plan", publisher.IsValidService() ? "yes" : "no");
+    }
+
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "sorvand doctor: %s\n", qPrintable(problem));
+    return problems.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// "--name value" options and "--flag" switches of one command.
+class cOptions {
+public:
+    // valueOptions take a value; the rest of the known names are switches.
+    cOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& switches);
+
+    bool ok() const { return mError.isEmpty(); }
+    const QString& error() const { return mError; }
+
+    bool has(const QString& name) const { return mValues.contains(name); }
+    QString value(const QString& name, const QString& fallback = QString()) const;
+    // The option as a whole number; an error when it is given but not a number.
+    std::optional<int> number(const QString& name, int fallback);
+
+private:
+    QMap<QString, QString> mValues;
+    QString mError;
+};

@@ -1,0 +1,119 @@
+#include "support/cTestEnvironment.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+struct cRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+cRun runSorvand(const QStringList& args)
+{
+    QProcess process;
+    process.start(SORVAND_BINARY, args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+using eEngine = cTestDatabase::eEngine;
+
+// A small installation: INI file, the five databases, a service with a detail plan.
+class DoctorTest : public ::testing::TestWithParam<eEngine> {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Service.mdb", "Plan.mdb", "Liturg.mdb", "Docs.mdb", "System.mdb"}) {
+            auto made = cTestDatabase::create(GetParam(), dir.path(), name);
+            if (!made) {
+                if (cTestEnvironment::postgresRequired())
+                    FAIL() << "SORVAND_TEST_PG is not set";
+                GTEST_SKIP() << "no PostgreSQL server for the tests";
+            }
+            databases.push_back(std::move(made));
+        }
+        databases.front()->exec({"CREATE TABLE tbServices (ID INTEGER PRIMARY KEY, Event_ID INTEGER)",
+                                 "INSERT INTO tbServices (ID, Event_ID) VALUES (1, 31)"});
+        ini = dir.path() + "/Veldra.ini";
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString d = dir.path() + "/";
+        file.write(("[Files]\nServiceFile=" + d + "Service.mdb\nPlanFile=" + d + "Plan.mdb\nLiturgyFile=" + d
+                    + "Liturg.mdb\nDocFile=" + d + "Docs.mdb\nSystemFile=" + d + "System.mdb\nDocumentPath=" + d
+                    + "\nMusicPath=" + d + "Music\\\n")
+                       .toUtf8());
+    }
+
+    QStringList base(const QStringList& more = {}) const
+    {
+        QStringList args{"doctor", "--ini", ini};
+        if (GetParam() == eEngine::PostgreSQL)
+            args << "--sql" << databases.front()->serverConnectionString;
+        return args + more;
+    }
+
+    QTemporaryDir dir;
+    QString ini;
+    std::vector<std::unique_ptr<cTestDatabase>> databases;
+};
+
+} // namespace
+
+TEST_P(DoctorTest, ReportsTheInstallation)
+{
+    const cRun run = runSorvand(base({"--edition", "47", "--service", "31"}));
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(0), "Language base: 1000");
+    EXPECT_EQ(lines.value(1), "Application title: Sorvand - fra Veldra");
+    // In SQL mode the data live on the server; the files the INI names are only keys.
+    const QString database = GetParam() == eEngine::SQLite ? " (found)" : " (missing)";
+    EXPECT_TRUE(lines.contains("ServiceFile: " + dir.path() + "/Service.mdb" + database));
+    EXPECT_TRUE(lines.contains("DocumentPath: " + dir.path() + "/ (found)"));
+    EXPECT_TRUE(lines.contains("MusicPath: " + dir.path() + "/Music\\ (missing)"));
+    EXPECT_TRUE(lines.contains("Liturgy database: " + dir.path() + "/Liturg.mdb" + database));
+    EXPECT_TRUE(lines.contains("Detail plan: yes"));
+
+    const cRun other = runSorvand(base({"--service", "32"}));
+    EXPECT_TRUE(other.out.contains("\nDetail plan: no\n"));
+    EXPECT_TRUE(other.out.startsWith("Language base: 8000\nApplication title: Sorvand by Veldra\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DoctorTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
+
+TEST(Doctor, BadInstallationsFailWithTheReason)
+{
+    QTemporaryDir dir;
+    cRun run = runSorvand({"doctor", "--ini", dir.path() + "/none.ini"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("none.ini does not exist"));
+
+    const QString ini = dir.path() + "/Veldra.ini";
+    QFile junk(dir.path() + "/Plan.mdb");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all");
+    junk.close();
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("[Files]\nPlanFile=" + dir.path() + "/Plan.mdb\nServiceFile=" + dir.path() + "/Gone.mdb\n").toUtf8());
+    file.close();
+    run = runSorvand({"doctor", "--ini", ini, "--service", "1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("ServiceFile " + dir.path() + "/Gone.mdb does not exist"));
+    EXPECT_TRUE(run.err.contains("PlanFile " + dir.path() + "/Plan.mdb cannot be opened: Unrecognized database format"));
+    EXPECT_TRUE(run.err.contains("DocFile is not named in the INI file"));
+    EXPECT_TRUE(run.out.contains("Detail plan: no"));
+
+    run = runSorvand({"doctor", "--ini", ini, "--sql", "host=127.0.0.1 port=1 dbname=x user=y password=Hidden-Pw-9"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("cannot connect to the database server"));
+    EXPECT_FALSE(run.err.contains("Hidden-Pw-9"));
+    EXPECT_FALSE(run.out.contains("Hidden-Pw-9"));
+
+    run = runSorvand({"doctor", "--ini", ini, "--edition", "x"});
+    EXPECT_EQ(run.exitCode, 2);
+}
