@@ -1,5 +1,7 @@
 #pragma once
 
+#include "infra/cFailure.h"
+
 // The error frame of a procedure of substance:
 //
 //     bool cService::readMainPlan()

@@ -335,6 +335,11 @@ cConnectionRef getConnection(const QString& filePath, const QString& connectionS
     return result;
 }
 
+cConnectionRef openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString)
+{
+    return getConnection(filePath, mGetConString(filePath, sqlMode, serverConnectionString, QString()));
+}
+
 bool closeConnection(const QString& filePath)
 {
     cErrFrame frame("mADO.closeConnection");
@@ -430,8 +435,10 @@ QString resolveLanguageTables(const QString& sql, bool sqlMode)
 
 QString sqlName(const QString& column)
 {
-    static const QStringList keywords = {"Group", "Order", "User", "Position", "Level", "Key",
-                                         "Value", "Section", "Text", "Date", "Time", "Name"};
+    // Reserved in PostgreSQL or SQLite; other keywords (Date, Time, Name, Text)
+    // are valid column names in both and stay unquoted, so PostgreSQL folds
+    // them like every other name.
+    static const QStringList keywords = {"Group", "Order", "User"};
     for (const QString& keyword : keywords) {
         if (column.compare(keyword, Qt::CaseInsensitive) == 0)
             return "\"" + column + "\"";

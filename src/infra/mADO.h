@@ -104,6 +104,9 @@ QString mGetConString(const QString& filePath, bool sqlMode, const QString& serv
                       const QString& shapePrefix);
 // The cached connection for the file, or a new one; nullptr after a failure.
 cConnectionRef getConnection(const QString& filePath, const QString& connectionString);
+// The usual steps in one: the connection string for the file in the given
+// storage mode, then the cached (or a new) connection.
+cConnectionRef openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString);
 // Closes every cached connection whose connection string contains the file.
 bool closeConnection(const QString& filePath);
 // returnType 1 text of the first field, 2 recordset, 3 all rows, 4 execute.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class cTList;
+class cTeskPublisher;
+
+// Loads the stored liturgy order of a service or of a liturgy template into a
+// list, normalises the columns the rest of the system reads, and for edition
+// 1011 splits the Eucharistic prayer.
+class cTListLiturgy {
+public:
+    ~cTListLiturgy();
+
+    cTeskPublisher* pApp = nullptr;
+    QString pConnectionString;
+    bool pSQLMode = false;
+    int pVersion = 0;
+    int pServiceID = 0;
+    cTList* pTList = nullptr;
+    bool pLoadTemplate = false;
+    int pID = 0;
+    QString pTeskIniFile;
+
+    bool mLoad();
+    // The hosting mode without a plan database: the order comes from the
+    // host's service data file.
+    bool mLoadRBService(const QString& file);
+
+    // The standard template a user template was made from.
+    int getOriginalLiturgyTemplateID(int id);
+    // The service's sermon document.
+    int getSermonDocID(int serviceID);
+
+    // The stored order is copied out of the database in chunks of this size.
+    static constexpr int kChunkSize = 100;
+
+private:
+    bool getBinaryToFile(const QString& file);
+    bool loadTListData(const QString& file);
+    void normalise(bool fromOlderColumns);
+    void customizeOutput();
+
+    QString mDatabase;
+    QString mStatement;
+    QString mCaptionStatement;
+};
