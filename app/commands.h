@@ -5,3 +5,4 @@
 // The sorvand command line: one function per command, given the arguments
 // after the command's name; each returns the process exit code.
 int runDoctor(const QStringList& args);
+int runService(const QStringList& args);

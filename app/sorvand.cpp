@@ -14,6 +14,7 @@ struct cCommand {
 
 const cCommand kCommands[] = {
     {"doctor", "check an installation: INI file, databases, template root, LibreOffice", runDoctor},
+    {"service", "print a service: fields, facts, staff and liturgy items", runService},
 };
 
 int usage()
