@@ -6,3 +6,4 @@
 // after the command's name; each returns the process exit code.
 int runDoctor(const QStringList& args);
 int runService(const QStringList& args);
+int runDemoData(const QStringList& args);

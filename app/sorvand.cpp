@@ -15,6 +15,7 @@ struct cCommand {
 const cCommand kCommands[] = {
     {"doctor", "check an installation: INI file, databases, template root, LibreOffice", runDoctor},
     {"service", "print a service: fields, facts, staff and liturgy items", runService},
+    {"demo-data", "write a demo parish (INI file, databases, templates) and print its INI path", runDemoData},
 };
 
 int usage()

@@ -1,0 +1,29 @@
+#include "commands.h"
+
+#include "cDemoParish.h"
+#include "cOptions.h"
+
+
+#include <cstdio>
+
+// Writes a demo parish and prints the path of its INI file, so that
+// scripts can hand it on: sorvand doctor --ini "$(sorvand demo-data --out DIR)".
+int runDemoData(const QStringList& args)
+{
+    cOptions options(args, {"out", "sql", "edition"}, {});
+    const auto edition = options.number("edition", 47);
+    if (!options.ok() || !options.has("out")) {
+        std::fprintf(stderr, "sorvand demo-data: %s\n",
+                     qPrintable(options.ok() ? QStringLiteral("--out DIR is required") : options.error()));
+        std::fprintf(stderr, "usage: sorvand demo-data --out DIR [--sql CONNINFO] [--edition N]\n");
+        return 2;
+    }
+    cDemoParish parish({options.value("out"), options.value("sql"), *edition});
+    QString error;
+    if (!parish.write(&error)) {
+        std::fprintf(stderr, "sorvand demo-data: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(parish.iniFile()));
+    return 0;
+}
