@@ -187,6 +187,13 @@ QSqlQuery cConnection::query(const cSql& sql)
         raiseFailure(errNo::Database, QStringLiteral("Operation is not allowed when the object is closed."));
     QSqlQuery q(database());
     q.setForwardOnly(false);
+    // PostgreSQL cannot prepare statements such as CREATE TABLE: text without
+    // values to bind runs as it is.
+    if (sql.params.isEmpty()) {
+        if (!q.exec(sql.text))
+            raiseSqlError(q.lastError());
+        return q;
+    }
     if (!q.prepare(sql.text))
         raiseSqlError(q.lastError());
     for (const QVariant& value : sql.params)
