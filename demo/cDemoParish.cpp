@@ -110,8 +110,7 @@ public:
         if (mServer) {
             auto server = std::make_unique<cConnection>(serverConnectionString);
             server->beginTransaction();
-            for (const QString& statement : cHostSchema::serverStatements())
-                server->execute(cSql(statement));
+            cHostSchema::runStatements(*server, cHostSchema::serverStatements());
             mOpen.emplace(QString(), std::move(server));
         }
     }
@@ -182,6 +181,11 @@ public:
         connection(store, mLayout.fileOf(store)).execute(statement);
     }
 
+    void alter(eStore store, const QString& statement)
+    {
+        cHostSchema::runStatements(connection(store, mLayout.fileOf(store)), {statement});
+    }
+
     // Date and time values as each engine stores them.
     QVariant date(const QDate& value) const
     {
@@ -226,8 +230,7 @@ private:
         file.close();
         auto made = std::make_unique<cConnection>(mGetConString(path, false, QString(), QString()));
         made->beginTransaction();
-        for (const QString& statement : cHostSchema::fileStatements(store))
-            made->execute(cSql(statement));
+        cHostSchema::runStatements(*made, cHostSchema::fileStatements(store));
         return *mOpen.emplace(path, std::move(made)).first->second;
     }
 
@@ -621,7 +624,7 @@ private:
         QMap<QString, qlonglong> functions;
         for (const char* function : kFunctions) {
             functions.insert(function, mDb.insert(eStore::Plan, "tbStaffFunctions", {{"Name", function}}));
-            mDb.execute(eStore::Plan, cSql(cHostSchema::addStaffFunctionColumn(function, mDb.server())));
+            mDb.alter(eStore::Plan, cHostSchema::addStaffFunctionColumn(function, mDb.server()));
         }
         // Two people share the sign AB: a sign that is not unique is printed as stored.
         const cPerson people[] = {

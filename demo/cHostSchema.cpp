@@ -1,6 +1,10 @@
 #include "cHostSchema.h"
 
+#include "infra/cFailure.h"
 #include "infra/mADO.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace cHostSchema {
 
@@ -251,19 +255,6 @@ QString createStatement(const QString& name, const cTable& table, bool server)
     return "CREATE TABLE " + name + " (" + columns.join(", ") + ")";
 }
 
-void run(cConnection& connection, const QStringList& statements)
-{
-    connection.beginTransaction();
-    try {
-        for (const QString& statement : statements)
-            connection.execute(cSql(statement));
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
-}
-
 } // namespace
 
 QString resourcesFile(int edition)
@@ -335,14 +326,38 @@ QStringList serverStatements()
     return statements;
 }
 
+void runStatements(cConnection& connection, const QStringList& statements)
+{
+    // Run unprepared: the server does not prepare CREATE and ALTER statements.
+    for (const QString& statement : statements) {
+        QSqlQuery query(connection.database());
+        if (!query.exec(statement))
+            raiseFailure(errNo::Database, statement + ": " + query.lastError().text());
+    }
+}
+
 void createFileDatabase(cConnection& connection, eStore store)
 {
-    run(connection, fileStatements(store));
+    connection.beginTransaction();
+    try {
+        runStatements(connection, fileStatements(store));
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
 }
 
 void createServerDatabase(cConnection& connection)
 {
-    run(connection, serverStatements());
+    connection.beginTransaction();
+    try {
+        runStatements(connection, serverStatements());
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
 }
 
 QString addStaffFunctionColumn(const QString& functionName, bool server)

@@ -82,6 +82,8 @@ QStringList fileStatements(eStore store);
 // Statements that create every table of the server database.
 QStringList serverStatements();
 
+// Runs CREATE and ALTER statements.
+void runStatements(cConnection& connection, const QStringList& statements);
 // Creates the tables of the store in an open SQLite connection.
 void createFileDatabase(cConnection& connection, eStore store);
 // Creates every table in an open server connection.
