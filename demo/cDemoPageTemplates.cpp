@@ -1,0 +1,146 @@
+#include "cDemoPageTemplates.h"
+
+#include "document/word/cWordApplication.h"
+#include "infra/cFailure.h"
+
+#include <QDir>
+
+namespace {
+
+struct cStyleSpec {
+    const char* name;
+    double size;
+    bool bold;
+    bool italic;
+    double spaceBefore;
+    double spaceAfter;
+    WdParagraphAlignment alignment;
+};
+
+// The styles the include settings name, plus the two the title page uses.
+const cStyleSpec kStyles[] = {
+    {"TeskMainBranch", 16, true, false, 12, 6, wdAlignParagraphCenter},
+    {"TeskBranch", 13, true, false, 10, 4, wdAlignParagraphLeft},
+    {"TeskSongTitle", 11, true, false, 8, 2, wdAlignParagraphLeft},
+    {"TeskSongContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
+    {"TeskReadingTitle", 11, true, true, 8, 2, wdAlignParagraphLeft},
+    {"TeskReadingContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
+    {"TeskLiturgyItemTitle", 11, true, false, 8, 2, wdAlignParagraphLeft},
+    {"TeskLiturgyItemContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
+    {"TeskTitle", 20, true, false, 0, 6, wdAlignParagraphCenter},
+    {"TeskTitleLine", 12, false, false, 0, 3, wdAlignParagraphCenter},
+    {"TeskServiceInfo", 10, false, false, 0, 0, wdAlignParagraphLeft},
+};
+
+void addStyles(cWordDocument& doc)
+{
+    cWordStyles styles = doc.Styles();
+    for (const cStyleSpec& spec : kStyles) {
+        cWordStyle style = styles.Add(spec.name);
+        style.setFontName("Liberation Serif");
+        style.setFontSize(spec.size);
+        style.setBold(spec.bold);
+        style.setItalic(spec.italic);
+        style.setSpaceBefore(spec.spaceBefore);
+        style.setSpaceAfter(spec.spaceAfter);
+        style.setAlignment(spec.alignment);
+    }
+    styles.Item("TeskServiceInfo").setBoxed(true);
+}
+
+void addParagraph(cWordRange& at, const QString& text, const QString& style)
+{
+    at.InsertAfter(text);
+    at.setStyle(style);
+    at.InsertParagraphAfter();
+    at.Collapse(wdCollapseEnd);
+}
+
+void writeTemplate(cWordApplication& word, const cDemoPageTemplate& spec, const QString& path)
+{
+    cWordDocument doc = word.Documents().Add();
+    try {
+        cWordPageSetup page = doc.PageSetup();
+        page.setPageWidth(595.3);
+        page.setPageHeight(841.9);
+        const bool plain = spec.printFormat == 0;
+        page.setOrientation(plain ? wdOrientPortrait : wdOrientLandscape);
+        for (auto setMargin : {&cWordPageSetup::setTopMargin, &cWordPageSetup::setBottomMargin,
+                               &cWordPageSetup::setLeftMargin, &cWordPageSetup::setRightMargin})
+            (page.*setMargin)(plain ? 56.7 : 36);
+        page.setTextColumns(spec.printFormat == 2 ? 3 : plain ? 1 : 2, 36);
+        addStyles(doc);
+
+        cWordRange at = doc.Range(0, 0);
+        addParagraph(at, "<<ServType>>", "TeskTitle");
+        addParagraph(at, "<<FeastName>>", "TeskTitleLine");
+        addParagraph(at, "<<Date>> <<Time>>", "TeskTitleLine");
+        addParagraph(at, "<<Location>>", "TeskTitleLine");
+        // the picture's paragraph is split off first: a bookmark at a split
+        // point would move into the next paragraph
+        const long picture = at.Start();
+        at.setStyle("TeskTitleLine");
+        at.InsertParagraphAfter();
+        at.Collapse(wdCollapseEnd);
+        doc.Bookmarks().Add("Picture", doc.Range(picture, picture));
+
+        const QStringList info = {
+            "Theme: <<Theme>>",         "Sermon text: <<BibRef>>",    "Liturgical colour: <<DayColor>>",
+            "Pastor: <<Pastor>>",       "Organist: <<Organist>>",     "Precentor: <<Precentor>>",
+            "Music: <<Music>>",         "Collection: <<Collection>>", "Donation: <<Donation>>",
+            "Readings:",                "<<Readings>>",               "Prayer of the day:",
+            "<<PrayerOfTheDay>>",
+        };
+        for (const QString& line : info)
+            addParagraph(at, line, "TeskServiceInfo");
+
+        if (spec.printFormat == 1)
+            at.InsertBreak(wdColumnBreak);
+        at.setStyle("TeskLiturgyItemContent");
+        doc.Bookmarks().Add("Start", at);
+        doc.SaveAs(path, wdFormatTemplate);
+    } catch (...) {
+        doc.Close();
+        throw;
+    }
+    doc.Close();
+}
+
+} // namespace
+
+QList<cDemoPageTemplate> demoPageTemplates()
+{
+    return {
+        {"Plain.dot", 0, "Plain: A4 portrait, one column"},
+        {"Booklet.dot", 1, "Booklet: A4 landscape, two columns, folded to A5"},
+        {"TriFold.dot", 2, "Tri-fold: A4 landscape, three columns"},
+        {"HalfSheet.dot", 3, "Half-sheet: A4 landscape, two columns, cut in half"},
+    };
+}
+
+bool writeDemoPageTemplates(cWordApplication& word, const QString& outDir, QString* error)
+{
+    try {
+        if (!QDir().mkpath(outDir))
+            raiseFailure(errNo::PathNotFound, "The folder " + outDir + " could not be made.");
+        for (const cDemoPageTemplate& spec : demoPageTemplates())
+            writeTemplate(word, spec, QDir(outDir).filePath(spec.fileName));
+        return true;
+    } catch (const cFailure& failure) {
+        if (error)
+            *error = failure.description();
+        return false;
+    }
+}
+
+bool writeDemoPageTemplates(const QString& outDir, QString* error)
+{
+    try {
+        cWordApplication word;
+        return writeDemoPageTemplates(word, outDir, error);
+    } catch (const cFailure& failure) {
+        if (error)
+            *error = failure.description();
+        return false;
+    }
+}

@@ -1,0 +1,760 @@
+#include "document/word/cWordApplication.h"
+
+#include "document/word/wordImpl.h"
+
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XDispatch.hpp>
+#include <com/sun/star/frame/XDispatchProviderInterception.hpp>
+#include <com/sun/star/frame/XDispatchProviderInterceptor.hpp>
+#include <com/sun/star/frame/XTerminateListener.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/util/CloseVetoException.hpp>
+#include <com/sun/star/util/XCloseListener.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/implbase1.hxx>
+#include <cppuhelper/implbase2.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+
+#include <mutex>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+
+namespace wordImpl {
+
+namespace {
+
+const QString kProgramDir = "/usr/lib/libreoffice/program";
+constexpr int kExitProfileBuilt = 81; // first start on a fresh profile
+constexpr int kQuitTimeoutMs = 15000;
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The client side of UNO, made once per process and kept to its end (its
+// teardown at exit is not safe).
+Reference<uno::XComponentContext> localContext()
+{
+    static std::mutex guard;
+    static Reference<uno::XComponentContext>* context = nullptr;
+    std::lock_guard lock(guard);
+    if (!context) {
+        const QString rc = kProgramDir + "/fundamentalrc";
+        if (!QFileInfo::exists(rc))
+            raiseWord("LibreOffice is not installed: " + rc + " is missing.");
+        rtl::Bootstrap::set(OUString("URE_BOOTSTRAP"), toOU("vnd.sun.star.pathname:" + rc));
+        try {
+            context = new Reference<uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
+        } catch (const uno::Exception& e) {
+            raiseWord("The LibreOffice runtime could not be started: " + unoMessage(e));
+        }
+    }
+    return *context;
+}
+
+beans::PropertyValue property(const char* name, const uno::Any& value)
+{
+    beans::PropertyValue p;
+    p.Name = OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+class cBridgeListener : public cppu::WeakImplHelper1<lang::XEventListener> {
+public:
+    explicit cBridgeListener(std::weak_ptr<cSession> session) : mSession(std::move(session)) {}
+    void SAL_CALL disposing(const lang::EventObject&) override
+    {
+        if (auto s = mSession.lock())
+            s->noteDeath();
+    }
+
+private:
+    std::weak_ptr<cSession> mSession;
+};
+
+// Asks the before-close handler. A close the office starts on its own (the
+// user closing a window) is held back and carried out on the main thread
+// once the handler has agreed: answering from the office's thread would
+// deadlock any call the handler makes.
+class cCloseListener : public cppu::WeakImplHelper1<util::XCloseListener> {
+public:
+    explicit cCloseListener(std::weak_ptr<cSession> session) : mSession(std::move(session)) {}
+
+    void SAL_CALL queryClosing(const lang::EventObject& event, sal_Bool) override
+    {
+        auto s = mSession.lock();
+        if (!s || s->quitting || !s->beforeClose)
+            return;
+        auto doc = s->find(event.Source);
+        if (!doc || doc->closing)
+            return;
+        if (onMainThread()) {
+            bool cancel = false;
+            cWordDocument handle(doc);
+            s->beforeClose(handle, cancel);
+            if (cancel)
+                throw util::CloseVetoException(OUString("cancelled"), uno::Reference<uno::XInterface>());
+            return;
+        }
+        std::weak_ptr<cDocState> weakDoc = doc;
+        postToMainThread([weakDoc] {
+            auto d = weakDoc.lock();
+            if (!d)
+                return;
+            cWordDocument handle(d);
+            try {
+                handle.Close();
+            } catch (const cFailure&) {
+                // the office went away meanwhile; the quit event tells the owner
+            }
+        });
+        throw util::CloseVetoException(OUString("held for the before-close event"), uno::Reference<uno::XInterface>());
+    }
+
+    void SAL_CALL notifyClosing(const lang::EventObject& event) override
+    {
+        auto s = mSession.lock();
+        if (!s)
+            return;
+        Reference<uno::XInterface> source = event.Source;
+        std::weak_ptr<cSession> weak = s;
+        postToMainThread([weak, source] {
+            if (auto session = weak.lock()) {
+                if (auto doc = session->find(source))
+                    session->forget(doc.get());
+            }
+        });
+    }
+
+    void SAL_CALL disposing(const lang::EventObject&) override {}
+
+private:
+    std::weak_ptr<cSession> mSession;
+};
+
+// Puts the before-save handler in front of the office's own Save and
+// Save As commands.
+class cSaveInterceptor : public cppu::WeakImplHelper2<frame::XDispatchProviderInterceptor, frame::XDispatch> {
+public:
+    cSaveInterceptor(std::weak_ptr<cSession> session, std::weak_ptr<cDocState> doc)
+        : mSession(std::move(session)), mDoc(std::move(doc)) {}
+
+    Reference<frame::XDispatch> SAL_CALL queryDispatch(const util::URL& url, const OUString& target,
+                                                       sal_Int32 flags) override
+    {
+        if (url.Complete == "Save" || url.Complete == ".uno:Save" || url.Complete == ".uno:SaveAs")
+            return this;
+        return mSlave.is() ? mSlave->queryDispatch(url, target, flags) : Reference<frame::XDispatch>();
+    }
+
+    uno::Sequence<Reference<frame::XDispatch>> SAL_CALL
+    queryDispatches(const uno::Sequence<frame::DispatchDescriptor>& requests) override
+    {
+        uno::Sequence<Reference<frame::XDispatch>> result(requests.getLength());
+        for (sal_Int32 i = 0; i < requests.getLength(); ++i)
+            result[i] = queryDispatch(requests[i].FeatureURL, requests[i].FrameName, requests[i].SearchFlags);
+        return result;
+    }
+
+    Reference<frame::XDispatchProvider> SAL_CALL getSlaveDispatchProvider() override { return mSlave; }
+    void SAL_CALL setSlaveDispatchProvider(const Reference<frame::XDispatchProvider>& slave) override { mSlave = slave; }
+    Reference<frame::XDispatchProvider> SAL_CALL getMasterDispatchProvider() override { return mMaster; }
+    void SAL_CALL setMasterDispatchProvider(const Reference<frame::XDispatchProvider>& master) override { mMaster = master; }
+
+    void SAL_CALL dispatch(const util::URL& url, const uno::Sequence<beans::PropertyValue>& args) override
+    {
+        Reference<frame::XDispatchProvider> slave = mSlave;
+        auto forward = [slave, url, args] {
+            if (!slave.is())
+                return;
+            Reference<frame::XDispatch> target = slave->queryDispatch(url, OUString(), 0);
+            if (target.is())
+                target->dispatch(url, args);
+        };
+        const bool saveAs = url.Complete == ".uno:SaveAs";
+        auto decideAndForward = [session = mSession, doc = mDoc, saveAs, forward] {
+            auto s = session.lock();
+            auto d = doc.lock();
+            if (!s || !d)
+                return;
+            if (s->beforeSave) {
+                bool saveAsUi = saveAs;
+                bool cancel = false;
+                cWordDocument handle(d);
+                s->beforeSave(handle, saveAsUi, cancel);
+                if (cancel)
+                    return;
+            }
+            try {
+                forward();
+            } catch (const uno::Exception&) {
+                // a save the office refuses is the office's to report
+            }
+        };
+        if (onMainThread())
+            decideAndForward();
+        else
+            postToMainThread(decideAndForward);
+    }
+
+    void SAL_CALL addStatusListener(const Reference<frame::XStatusListener>& listener, const util::URL& url) override
+    {
+        if (Reference<frame::XDispatch> d = slaveDispatch(url); d.is())
+            d->addStatusListener(listener, url);
+    }
+
+    void SAL_CALL removeStatusListener(const Reference<frame::XStatusListener>& listener, const util::URL& url) override
+    {
+        if (Reference<frame::XDispatch> d = slaveDispatch(url); d.is())
+            d->removeStatusListener(listener, url);
+    }
+
+private:
+    Reference<frame::XDispatch> slaveDispatch(const util::URL& url)
+    {
+        return mSlave.is() ? mSlave->queryDispatch(url, OUString(), 0) : Reference<frame::XDispatch>();
+    }
+
+    std::weak_ptr<cSession> mSession;
+    std::weak_ptr<cDocState> mDoc;
+    Reference<frame::XDispatchProvider> mSlave;
+    Reference<frame::XDispatchProvider> mMaster;
+};
+
+} // namespace
+
+OUString toOU(const QString& text)
+{
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), sal_Int32(text.size()));
+}
+
+QString fromOU(const OUString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
+}
+
+OUString fileUrl(const QString& path)
+{
+    return toOU(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
+}
+
+QString unoMessage(const uno::Exception& e)
+{
+    const QString message = fromOU(e.Message).trimmed();
+    return message.isEmpty() ? QString("an error without a description") : message;
+}
+
+void raiseWord(const QString& message)
+{
+    raiseFailure(errNo::WordProcessor, message);
+}
+
+bool onMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void postToMainThread(std::function<void()> fn)
+{
+    if (onMainThread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+cSession::~cSession()
+{
+    quit();
+}
+
+void cSession::start(const cWordApplication::cOptions& options)
+{
+    program = options.program.isEmpty() ? kProgramDir + "/soffice.bin" : options.program;
+    const QFileInfo programInfo(program);
+    if (!programInfo.exists() || !programInfo.isExecutable())
+        raiseWord("LibreOffice is not installed: " + program
+                  + " was not found (Debian package libreoffice-writer-nogui).");
+    interactive = options.interactive && hasDisplay();
+
+    profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sorvand-office-XXXXXX");
+    if (!profile->isValid())
+        raiseWord("No folder for the LibreOffice profile could be made in " + QDir::tempPath() + ".");
+    logFile = profile->path() + "/office.log";
+    pipeName = QString("sorvand-%1-%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QUuid::createUuid().toString(QUuid::Id128));
+    localContext();
+
+    const QDeadlineTimer deadline(options.startTimeoutMs);
+    bool restarted = false;
+    launch();
+    while (!connect()) {
+        if (process->state() == QProcess::NotRunning || process->waitForFinished(0)) {
+            const int code = process->exitCode();
+            if (code == kExitProfileBuilt && !restarted) {
+                restarted = true;
+                launch();
+                continue;
+            }
+            raiseWord(QString("LibreOffice ended during start-up (exit code %1); see %2.").arg(code).arg(logFile));
+        }
+        if (deadline.hasExpired()) {
+            process->kill();
+            process->waitForFinished(5000);
+            raiseWord(QString("LibreOffice did not answer within %1 s of its start; see %2.")
+                          .arg(options.startTimeoutMs / 1000.0)
+                          .arg(logFile));
+        }
+        QThread::msleep(50);
+    }
+}
+
+void cSession::launch()
+{
+    process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    QStringList args = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile->path() + "/user").toString(),
+                     "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+                     "--accept=pipe,name=" + pipeName + ";urp;"};
+    if (!interactive)
+        args.prepend("--headless");
+    process->setArguments(args);
+    process->setStandardOutputFile(logFile, QIODevice::Append);
+    process->setStandardErrorFile(logFile, QIODevice::Append);
+    // The office must never outlive the program that drives it.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process->start();
+    if (!process->waitForStarted(10000))
+        raiseWord("LibreOffice could not be started (" + program + "): " + process->errorString());
+}
+
+bool cSession::connect()
+{
+    Reference<uno::XComponentContext> local = localContext();
+    Reference<connection::XConnection> connection;
+    try {
+        connection = connection::Connector::create(local)->connect(toOU("pipe,name=" + pipeName));
+    } catch (const connection::NoConnectException&) {
+        return false;
+    }
+    try {
+        Reference<bridge::XBridge> newBridge =
+            bridge::BridgeFactory::create(local)->createBridge(OUString(), OUString("urp"), connection, nullptr);
+        bridge = Reference<lang::XComponent>(newBridge, UNO_QUERY_THROW);
+        bridge->addEventListener(new cBridgeListener(weak_from_this()));
+        context.set(newBridge->getInstance(OUString("StarOffice.ComponentContext")), UNO_QUERY_THROW);
+        desktop = frame::Desktop::create(context);
+    } catch (const uno::Exception& e) {
+        raiseWord("LibreOffice accepted the connection but did not answer: " + unoMessage(e));
+    }
+    return true;
+}
+
+bool cSession::running()
+{
+    return process && !gone && !quitting;
+}
+
+void cSession::noteDeath()
+{
+    if (gone.exchange(true))
+        return;
+    std::weak_ptr<cSession> weak = weak_from_this();
+    postToMainThread([weak] {
+        if (auto s = weak.lock())
+            s->releaseLocks();
+    });
+    raiseQuitEvent();
+}
+
+void cSession::raiseQuitEvent()
+{
+    if (quitRaised.exchange(true))
+        return;
+    std::weak_ptr<cSession> weak = weak_from_this();
+    postToMainThread([weak] {
+        auto s = weak.lock();
+        if (s && s->quitHandler)
+            s->quitHandler();
+    });
+}
+
+void cSession::raiseDead(const QString& what)
+{
+    if (quitting)
+        raiseWord("Cannot " + what + ": the word processor has been quit.");
+    raiseWord("Cannot " + what + ": LibreOffice stopped unexpectedly (see " + logFile
+              + "); a new word-processor instance is needed.");
+}
+
+// A killed office leaves the lock files of its open documents behind; they
+// were ours, so a new instance may open the files again.
+void cSession::releaseLocks()
+{
+    for (const auto& doc : documents) {
+        const QFileInfo info(doc->fullName);
+        QFile::remove(info.absolutePath() + "/.~lock." + info.fileName() + "#");
+    }
+}
+
+void cSession::quit()
+{
+    if (!process || quitting.exchange(true))
+        return;
+    if (!gone) {
+        try {
+            const auto open = documents;
+            for (const auto& doc : open) {
+                doc->closing = true;
+                Reference<util::XModifiable> modifiable(doc->model, UNO_QUERY);
+                if (modifiable.is())
+                    modifiable->setModified(false);
+                Reference<util::XCloseable> closeable(doc->model, UNO_QUERY);
+                if (closeable.is())
+                    closeable->close(true);
+            }
+        } catch (const uno::Exception&) {
+            // the office is ended below in any case
+        }
+        try {
+            desktop->terminate();
+        } catch (const uno::Exception&) {
+            // a dying office breaks the call; the wait below tells
+        }
+    }
+    try {
+        if (bridge.is())
+            bridge->dispose();
+    } catch (const uno::Exception&) {
+    }
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(kQuitTimeoutMs)) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+    gone = true;
+    releaseLocks();
+    documents.clear();
+    desktop.clear();
+    context.clear();
+    bridge.clear();
+    raiseQuitEvent();
+}
+
+std::shared_ptr<cDocState> cSession::adopt(const Reference<lang::XComponent>& component, const QString& path)
+{
+    auto doc = std::make_shared<cDocState>();
+    doc->owner = weak_from_this();
+    doc->component = component;
+    doc->model.set(component, UNO_QUERY);
+    doc->textDocument.set(component, UNO_QUERY);
+    if (!doc->textDocument.is() || !doc->model.is())
+        return nullptr;
+    doc->text = doc->textDocument->getText();
+    doc->fullName = path;
+    for (const beans::PropertyValue& arg : doc->model->getArgs()) {
+        if (arg.Name == "FilterName") {
+            OUString filter;
+            arg.Value >>= filter;
+            doc->filterName = fromOU(filter);
+        }
+    }
+    Reference<util::XCloseListener> closeListener = new cCloseListener(weak_from_this());
+    Reference<util::XCloseBroadcaster> broadcaster(component, UNO_QUERY);
+    if (broadcaster.is())
+        broadcaster->addCloseListener(closeListener);
+    doc->closeListener = closeListener;
+    Reference<frame::XDispatchProviderInterceptor> interceptor = new cSaveInterceptor(weak_from_this(), doc);
+    Reference<frame::XDispatchProviderInterception> interception(doc->frame(), UNO_QUERY);
+    if (interception.is())
+        interception->registerDispatchProviderInterceptor(interceptor);
+    doc->saveInterceptor = interceptor;
+    documents.push_back(doc);
+    active = doc;
+    return doc;
+}
+
+void cSession::forget(const cDocState* doc)
+{
+    std::erase_if(documents, [doc](const auto& d) { return d.get() == doc; });
+    if (active.expired() && !documents.empty())
+        active = documents.back();
+}
+
+std::shared_ptr<cDocState> cSession::find(const Reference<uno::XInterface>& model)
+{
+    const Reference<uno::XInterface> wanted(model, UNO_QUERY);
+    for (const auto& doc : documents) {
+        if (Reference<uno::XInterface>(doc->model, UNO_QUERY) == wanted)
+            return doc;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<cDocState> cSession::activeDocument()
+{
+    auto doc = active.lock();
+    if (!doc && !documents.empty())
+        doc = documents.back();
+    return doc;
+}
+
+} // namespace wordImpl
+
+using namespace wordImpl;
+
+cWordDocuments::cWordDocuments(std::shared_ptr<cSession> session) : mSession(std::move(session)) {}
+
+cWordDocument cWordDocuments::Open(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        raiseWord("The document " + fileName + " does not exist.");
+    return guarded(*mSession, "open " + fileName, [&] {
+        uno::Sequence<beans::PropertyValue> args(5);
+        args[0] = property("Hidden", uno::Any(!mSession->visible));
+        args[1] = property("AsTemplate", uno::Any(false));
+        args[2] = property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE));
+        args[3] = property("ReadOnly", uno::Any(false));
+        args[4] = property("Silent", uno::Any(true));
+        Reference<frame::XComponentLoader> loader(mSession->desktop, UNO_QUERY_THROW);
+        Reference<lang::XComponent> component =
+            loader->loadComponentFromURL(fileUrl(fileName), OUString("_blank"), 0, args);
+        if (!component.is())
+            raiseWord("The document " + fileName
+                      + " could not be opened: another program holds it open, or it is not a document.");
+        auto doc = mSession->adopt(component, info.absoluteFilePath());
+        if (!doc || doc->filterName.startsWith("Text")) {
+            if (doc)
+                mSession->forget(doc.get());
+            Reference<util::XCloseable> closeable(component, UNO_QUERY);
+            if (closeable.is())
+                closeable->close(true);
+            raiseWord("The file " + fileName + " is not a word-processor document.");
+        }
+        return cWordDocument(doc);
+    });
+}
+
+cWordDocument cWordDocuments::Add()
+{
+    return guarded(*mSession, "make a new document", [&] {
+        uno::Sequence<beans::PropertyValue> args(1);
+        args[0] = property("Hidden", uno::Any(!mSession->visible));
+        Reference<frame::XComponentLoader> loader(mSession->desktop, UNO_QUERY_THROW);
+        Reference<lang::XComponent> component =
+            loader->loadComponentFromURL(OUString("private:factory/swriter"), OUString("_blank"), 0, args);
+        auto doc = component.is() ? mSession->adopt(component, QString()) : nullptr;
+        if (!doc)
+            raiseWord("LibreOffice made no new text document.");
+        return cWordDocument(doc);
+    });
+}
+
+int cWordDocuments::Count() const
+{
+    return int(mSession->documents.size());
+}
+
+QList<cWordDocument> cWordDocuments::items() const
+{
+    QList<cWordDocument> result;
+    for (const auto& doc : mSession->documents)
+        result.append(cWordDocument(doc));
+    return result;
+}
+
+cWordApplication::cWordApplication() : cWordApplication(cOptions()) {}
+
+cWordApplication::cWordApplication(const cOptions& options) : mSession(std::make_shared<cSession>())
+{
+    mSession->start(options);
+}
+
+cWordApplication::~cWordApplication()
+{
+    mSession->quit();
+}
+
+cWordDocuments cWordApplication::Documents() const
+{
+    return cWordDocuments(mSession);
+}
+
+cWordDocument cWordApplication::ActiveDocument() const
+{
+    auto doc = mSession->activeDocument();
+    if (!doc)
+        raiseWord("The word processor has no open document.");
+    return cWordDocument(doc);
+}
+
+cWordSelection cWordApplication::Selection() const
+{
+    auto doc = mSession->activeDocument();
+    if (!doc)
+        raiseWord("The word processor has no open document, so it has no selection.");
+    return cWordSelection(doc);
+}
+
+bool cWordApplication::Visible() const
+{
+    return mSession->visible;
+}
+
+void cWordApplication::setVisible(bool value)
+{
+    if (value && !mSession->interactive) {
+        if (!hasDisplay())
+            raiseWord("LibreOffice cannot be shown: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).");
+        raiseWord("LibreOffice cannot be shown: this instance was started without a screen.");
+    }
+    guarded(*mSession, "show or hide its windows", [&] {
+        for (const auto& doc : mSession->documents) {
+            Reference<frame::XFrame> frame = doc->frame();
+            if (frame.is() && frame->getContainerWindow().is())
+                frame->getContainerWindow()->setVisible(value);
+        }
+    });
+    mSession->visible = value;
+}
+
+bool cWordApplication::ScreenUpdating() const
+{
+    return mSession->screenUpdating;
+}
+
+void cWordApplication::setScreenUpdating(bool value)
+{
+    mSession->screenUpdating = value;
+}
+
+void cWordApplication::ScreenRefresh()
+{
+    guarded(*mSession, "refresh its screen", [&] {
+        if (!mSession->visible)
+            return;
+        for (const auto& doc : mSession->documents) {
+            Reference<frame::XFrame> frame = doc->frame();
+            if (frame.is() && frame->getContainerWindow().is())
+                frame->getContainerWindow()->setVisible(true);
+        }
+    });
+}
+
+void cWordApplication::Activate()
+{
+    guarded(*mSession, "activate its window", [&] {
+        auto doc = mSession->activeDocument();
+        if (!doc)
+            return;
+        Reference<frame::XFrame> frame = doc->frame();
+        if (!frame.is())
+            return;
+        frame->activate();
+        Reference<awt::XTopWindow> top(frame->getContainerWindow(), UNO_QUERY);
+        if (top.is() && mSession->visible)
+            top->toFront();
+    });
+}
+
+void cWordApplication::Quit()
+{
+    mSession->quit();
+}
+
+QString cWordApplication::Version() const
+{
+    return guarded(*mSession, "tell its version", [&] {
+        Reference<lang::XMultiServiceFactory> provider = configuration::theDefaultProvider::get(mSession->context);
+        uno::Sequence<uno::Any> args(1);
+        args[0] <<= beans::NamedValue(OUString("nodepath"), uno::Any(OUString("/org.openoffice.Setup/Product")));
+        Reference<container::XNameAccess> product(
+            provider->createInstanceWithArguments(OUString("com.sun.star.configuration.ConfigurationAccess"), args),
+            UNO_QUERY_THROW);
+        OUString version;
+        product->getByName(OUString("ooSetupVersionAboutBox")) >>= version;
+        if (version.isEmpty())
+            product->getByName(OUString("ooSetupVersion")) >>= version;
+        return fromOU(version);
+    });
+}
+
+QString cWordApplication::ActivePrinter() const
+{
+    return mSession->printer;
+}
+
+void cWordApplication::setActivePrinter(const QString& printer)
+{
+    mSession->printer = printer;
+}
+
+void cWordApplication::setPrintProgram(const QString& program)
+{
+    mSession->printProgram = program;
+}
+
+bool cWordApplication::isRunning() const
+{
+    return mSession->running();
+}
+
+qint64 cWordApplication::processId() const
+{
+    return mSession->process ? mSession->process->processId() : 0;
+}
+
+QString cWordApplication::logFile() const
+{
+    return mSession->logFile;
+}
+
+void cWordApplication::onDocumentBeforeClose(std::function<void(cWordDocument&, bool&)> handler)
+{
+    mSession->beforeClose = std::move(handler);
+}
+
+void cWordApplication::onDocumentBeforeSave(std::function<void(cWordDocument&, bool&, bool&)> handler)
+{
+    mSession->beforeSave = std::move(handler);
+}
+
+void cWordApplication::onQuit(std::function<void()> handler)
+{
+    mSession->quitHandler = std::move(handler);
+}

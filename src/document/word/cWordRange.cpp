@@ -1,0 +1,662 @@
+#include "document/word/cWordRange.h"
+
+#include "document/word/wordImpl.h"
+
+#include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/text/XBookmarksSupplier.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
+#include <com/sun/star/view/XLineCursor.hpp>
+
+#include <optional>
+
+using namespace css;
+using namespace wordImpl;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+
+namespace {
+
+template <class T>
+T prop(const Reference<text::XTextCursor>& cursor, const char* name)
+{
+    T value{};
+    Reference<beans::XPropertySet>(cursor, UNO_QUERY_THROW)->getPropertyValue(OUString::createFromAscii(name)) >>= value;
+    return value;
+}
+
+void setProp(const Reference<text::XTextCursor>& cursor, const char* name, const uno::Any& value)
+{
+    Reference<beans::XPropertySet>(cursor, UNO_QUERY_THROW)->setPropertyValue(OUString::createFromAscii(name), value);
+}
+
+long endOfText(const cDocState& doc)
+{
+    return doc.positionOf(doc.text->getEnd());
+}
+
+// Moves the cursor count characters (backwards when negative); returns how
+// many it moved.
+long moveCharacters(const cDocState& doc, const Reference<text::XTextCursor>& cursor, long count, bool expand)
+{
+    if (count == 0)
+        return 0;
+    if (std::abs(count) == 1)
+        return (count > 0 ? cursor->goRight(1, expand) : cursor->goLeft(1, expand)) ? count : 0;
+    const long before = doc.positionOf(cursor->getEnd());
+    for (long rest = std::abs(count); rest > 0;) {
+        const sal_Int16 step = sal_Int16(std::min(rest, 32767L));
+        if (!(count > 0 ? cursor->goRight(step, expand) : cursor->goLeft(step, expand)))
+            break;
+        rest -= step;
+    }
+    return doc.positionOf(cursor->getEnd()) - before;
+}
+
+void checkUnit(WdUnits unit)
+{
+    if (unit != wdCharacter)
+        raiseWord(QString("Moving the selection by unit %1 is not supported; only by characters.").arg(int(unit)));
+}
+
+// Keeps the selection as it was while a layout question moves the view
+// cursor about.
+class cSelectionKeeper {
+public:
+    explicit cSelectionKeeper(const cDocState& doc)
+        : mDoc(doc), mView(doc.viewCursor()), mStart(doc.copyOf(mView->getStart())), mEnd(doc.copyOf(mView->getEnd()))
+    {
+    }
+    ~cSelectionKeeper()
+    {
+        try {
+            mView->gotoRange(mStart->getStart(), false);
+            mView->gotoRange(mEnd->getStart(), true);
+        } catch (const uno::Exception&) {
+            // the office went away; the operation itself reports that
+        }
+    }
+    const Reference<text::XTextViewCursor>& view() const { return mView; }
+
+private:
+    const cDocState& mDoc;
+    Reference<text::XTextViewCursor> mView;
+    Reference<text::XTextCursor> mStart;
+    Reference<text::XTextCursor> mEnd;
+};
+
+double horizontalPosition(const cDocState& doc)
+{
+    const cSelectionKeeper keep(doc);
+    keep.view()->collapseToStart();
+    const awt::Point at = keep.view()->getPosition();
+    // the view measures from the left edge of the text area
+    sal_Int32 margin = 0;
+    doc.pageStyleAt(keep.view()->getStart())->getPropertyValue(OUString("LeftMargin")) >>= margin;
+    return toPoints(at.X + margin);
+}
+
+// Distance of the selection's line below the top of its text column: the
+// line's top against the page's first line, and 0 for a line that follows
+// no line above it in the same column (the top line of a column).
+double verticalPosition(const cDocState& doc)
+{
+    const cSelectionKeeper keep(doc);
+    const Reference<text::XTextViewCursor>& view = keep.view();
+    Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
+    Reference<view::XLineCursor> lines(view, UNO_QUERY_THROW);
+    view->collapseToStart();
+    lines->gotoStartOfLine(false);
+    const sal_Int32 lineTop = view->getPosition().Y;
+    const sal_Int16 page = pages->getPage();
+    bool columnTop = !view->goLeft(1, false);
+    if (!columnTop) {
+        const sal_Int32 previousTop = view->getPosition().Y;
+        columnTop = pages->getPage() != page || previousTop >= lineTop;
+    }
+    if (columnTop)
+        return 0;
+    pages->jumpToPage(page);
+    pages->jumpToStartOfPage();
+    const sal_Int32 pageTop = view->getPosition().Y;
+    return toPoints(std::max<sal_Int32>(lineTop - pageTop, 1));
+}
+
+} // namespace
+
+// ------------------------------------------------------------ inline shape
+
+cWordInlineShape::cWordInlineShape(std::shared_ptr<cShapeState> state) : mState(std::move(state)) {}
+
+namespace {
+
+std::shared_ptr<cDocState> docOf(const cShapeState& state)
+{
+    auto doc = state.doc.lock();
+    if (!doc)
+        raiseWord("The picture's document is no longer open.");
+    return doc;
+}
+
+awt::Size shapeSize(const cShapeState& state)
+{
+    return docOf(state)->run("read the picture's size", [&] {
+        awt::Size size;
+        state.shape->getPropertyValue(OUString("Size")) >>= size;
+        return size;
+    });
+}
+
+// Sets one side; the other follows the current proportions while locked.
+void resize(cShapeState& state, std::optional<sal_Int32> width, std::optional<sal_Int32> height)
+{
+    docOf(state)->run("resize the picture", [&] {
+        awt::Size size;
+        state.shape->getPropertyValue(OUString("Size")) >>= size;
+        awt::Size wanted = size;
+        if (height) {
+            wanted.Height = std::max<sal_Int32>(1, *height);
+            if (state.lockAspectRatio && size.Height > 0)
+                wanted.Width = sal_Int32(double(size.Width) * wanted.Height / size.Height + 0.5);
+        }
+        if (width) {
+            wanted.Width = std::max<sal_Int32>(1, *width);
+            if (state.lockAspectRatio && size.Width > 0)
+                wanted.Height = sal_Int32(double(size.Height) * wanted.Width / size.Width + 0.5);
+        }
+        state.shape->setPropertyValue(OUString("Size"), uno::Any(wanted));
+    });
+}
+
+} // namespace
+
+double cWordInlineShape::Height() const { return toPoints(shapeSize(*mState).Height); }
+void cWordInlineShape::setHeight(double points) { resize(*mState, std::nullopt, toHmm(points)); }
+double cWordInlineShape::Width() const { return toPoints(shapeSize(*mState).Width); }
+void cWordInlineShape::setWidth(double points) { resize(*mState, toHmm(points), std::nullopt); }
+
+double cWordInlineShape::ScaleHeight() const
+{
+    return mState->naturalHeight > 0 ? 100.0 * shapeSize(*mState).Height / mState->naturalHeight : 100.0;
+}
+
+void cWordInlineShape::setScaleHeight(double percent)
+{
+    resize(*mState, std::nullopt, sal_Int32(mState->naturalHeight * percent / 100.0 + 0.5));
+}
+
+double cWordInlineShape::ScaleWidth() const
+{
+    return mState->naturalWidth > 0 ? 100.0 * shapeSize(*mState).Width / mState->naturalWidth : 100.0;
+}
+
+void cWordInlineShape::setScaleWidth(double percent)
+{
+    resize(*mState, sal_Int32(mState->naturalWidth * percent / 100.0 + 0.5), std::nullopt);
+}
+
+bool cWordInlineShape::LockAspectRatio() const { return mState->lockAspectRatio; }
+void cWordInlineShape::setLockAspectRatio(bool value) { mState->lockAspectRatio = value; }
+
+// ------------------------------------------------------------------- range
+
+cWordRange::cWordRange(std::shared_ptr<cDocState> doc, std::shared_ptr<cRangeState> state)
+    : mDoc(std::move(doc)), mState(std::move(state))
+{
+}
+
+long cWordRange::Start() const
+{
+    return mDoc->run("read a range", [&] { return mDoc->positionOf(mState->cursor->getStart()); });
+}
+
+long cWordRange::End() const
+{
+    return mDoc->run("read a range", [&] { return mDoc->positionOf(mState->cursor->getEnd()); });
+}
+
+void cWordRange::SetRange(long start, long end)
+{
+    mDoc->run("move a range", [&] { mState->cursor = mDoc->cursorOver(start, end); });
+}
+
+void cWordRange::setStart(long position)
+{
+    const long end = End();
+    SetRange(position, std::max(position, end));
+}
+
+void cWordRange::setEnd(long position)
+{
+    const long start = Start();
+    SetRange(std::min(start, position), position);
+}
+
+QString cWordRange::Text() const
+{
+    return mDoc->run("read a range's text", [&] { return fromOU(mState->cursor->getString()); });
+}
+
+void cWordRange::setText(const QString& text)
+{
+    mDoc->run("write a range's text", [&] {
+        mState->cursor->setString(OUString());
+        mDoc->insertText(mState->cursor, text, true);
+    });
+}
+
+QString cWordRange::Style() const
+{
+    return mDoc->run("read a range's style", [&] { return fromOU(prop<OUString>(mState->cursor, "ParaStyleName")); });
+}
+
+void cWordRange::setStyle(const QString& name)
+{
+    mDoc->run("give a range the style \"" + name + "\"", [&] { mDoc->applyStyle(mState->cursor, name); });
+}
+
+double cWordRange::SpaceBefore() const
+{
+    return mDoc->run("read the space before", [&] { return toPoints(prop<sal_Int32>(mState->cursor, "ParaTopMargin")); });
+}
+
+void cWordRange::setSpaceBefore(double points)
+{
+    mDoc->run("set the space before", [&] { setProp(mState->cursor, "ParaTopMargin", uno::Any(toHmm(points))); });
+}
+
+void cWordRange::InsertAfter(const QString& text)
+{
+    mDoc->run("insert text", [&] { mDoc->insertText(mState->cursor, text, true); });
+}
+
+void cWordRange::InsertBefore(const QString& text)
+{
+    mDoc->run("insert text", [&] { mDoc->insertText(mState->cursor, text, false); });
+}
+
+void cWordRange::InsertParagraphAfter()
+{
+    mDoc->run("insert a paragraph", [&] { mDoc->insertText(mState->cursor, "\n", true); });
+}
+
+void cWordRange::InsertBreak(WdBreakType type)
+{
+    mDoc->run("insert a break", [&] { mDoc->insertBreak(mState->cursor, type); });
+}
+
+void cWordRange::InsertFile(const QString& fileName)
+{
+    mDoc->run("insert the file " + fileName, [&] { mDoc->insertFile(mState->cursor, fileName); });
+}
+
+void cWordRange::Collapse(WdCollapseDirection direction)
+{
+    mDoc->run("collapse a range", [&] {
+        if (direction == wdCollapseStart)
+            mState->cursor->collapseToStart();
+        else
+            mState->cursor->collapseToEnd();
+    });
+}
+
+long cWordRange::Move(WdUnits unit, long count)
+{
+    return mDoc->run("move a range", [&]() -> long {
+        if (count >= 0)
+            mState->cursor->collapseToEnd();
+        else
+            mState->cursor->collapseToStart();
+        if (unit == wdParagraph) {
+            Reference<text::XParagraphCursor> paragraphs(mState->cursor, UNO_QUERY_THROW);
+            long moved = 0;
+            while (moved < std::abs(count)
+                   && (count > 0 ? paragraphs->gotoNextParagraph(false) : paragraphs->gotoPreviousParagraph(false)))
+                ++moved;
+            return count > 0 ? moved : -moved;
+        }
+        checkUnit(unit);
+        return moveCharacters(*mDoc, mState->cursor, count, false);
+    });
+}
+
+long cWordRange::Delete(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    return mDoc->run("delete text", [&] { return mDoc->deleteSpan(mState->cursor, count); });
+}
+
+QList<cWordInlineShape> cWordRange::InlineShapes() const
+{
+    return mDoc->run("list the pictures of a range", [&] { return mDoc->inlineShapesIn(mState->cursor); });
+}
+
+void cWordRange::Select()
+{
+    mDoc->run("select a range", [&] { mDoc->selectSpan(mState->cursor, mState->cursor); });
+}
+
+// -------------------------------------------------------------------- find
+
+cWordFind::cWordFind(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}
+
+bool cWordFind::Execute(WdReplace replace)
+{
+    return mDoc->run("search for \"" + Text + "\"", [&] {
+        if (replace == wdReplaceAll) {
+            Reference<util::XReplaceable> replaceable(mDoc->model, UNO_QUERY_THROW);
+            Reference<util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
+            descriptor->setSearchString(toOU(Text));
+            descriptor->setReplaceString(toOU(ReplacementText));
+            return replaceable->replaceAll(Reference<util::XSearchDescriptor>(descriptor.get())) > 0;
+        }
+        Reference<util::XSearchable> searchable(mDoc->model, UNO_QUERY_THROW);
+        Reference<util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
+        descriptor->setSearchString(toOU(Text));
+        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+        Reference<text::XTextRange> found(searchable->findNext(view->getStart(), Reference<util::XSearchDescriptor>(descriptor.get())), UNO_QUERY);
+        if (!found.is() && Wrap == wdFindContinue)
+            found.set(searchable->findFirst(descriptor), UNO_QUERY);
+        if (!found.is())
+            return false;
+        if (replace == wdReplaceOne)
+            found->setString(toOU(ReplacementText));
+        mDoc->selectSpan(found, found);
+        return true;
+    });
+}
+
+// --------------------------------------------------------------- selection
+
+cWordSelection::cWordSelection(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}
+
+long cWordSelection::Start() const
+{
+    return mDoc->run("read the selection", [&] { return mDoc->positionOf(mDoc->viewCursor()->getStart()); });
+}
+
+long cWordSelection::End() const
+{
+    return mDoc->run("read the selection", [&] { return mDoc->positionOf(mDoc->viewCursor()->getEnd()); });
+}
+
+void cWordSelection::SetRange(long start, long end)
+{
+    mDoc->run("select a span", [&] {
+        Reference<text::XTextCursor> span = mDoc->cursorOver(start, end);
+        mDoc->selectSpan(span, span);
+    });
+}
+
+void cWordSelection::setStart(long position)
+{
+    const long end = End();
+    SetRange(position, std::max(position, end));
+}
+
+void cWordSelection::setEnd(long position)
+{
+    const long start = Start();
+    SetRange(std::min(start, position), position);
+}
+
+QString cWordSelection::Text() const
+{
+    return mDoc->run("read the selected text", [&] { return fromOU(mDoc->viewCursor()->getString()); });
+}
+
+QString cWordSelection::Style() const
+{
+    return mDoc->run("read the selection's style", [&] {
+        return fromOU(prop<OUString>(mDoc->selectionCursor(), "ParaStyleName"));
+    });
+}
+
+void cWordSelection::setStyle(const QString& name)
+{
+    mDoc->run("give the selection the style \"" + name + "\"", [&] { mDoc->applyStyle(mDoc->selectionCursor(), name); });
+}
+
+double cWordSelection::SpaceBefore() const
+{
+    return mDoc->run("read the space before", [&] { return toPoints(prop<sal_Int32>(mDoc->selectionCursor(), "ParaTopMargin")); });
+}
+
+void cWordSelection::setSpaceBefore(double points)
+{
+    mDoc->run("set the space before", [&] { setProp(mDoc->selectionCursor(), "ParaTopMargin", uno::Any(toHmm(points))); });
+}
+
+long cWordSelection::Move(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    return mDoc->run("move the selection", [&] {
+        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+        if (count >= 0)
+            view->collapseToEnd();
+        else
+            view->collapseToStart();
+        return moveCharacters(*mDoc, Reference<text::XTextCursor>(view.get()), count, false);
+    });
+}
+
+long cWordSelection::MoveStart(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    const long start = Start();
+    const long end = End();
+    const long limit = mDoc->run("measure the document", [&] { return endOfText(*mDoc); });
+    const long wanted = std::clamp(start + count, 0L, limit);
+    SetRange(wanted, std::max(wanted, end));
+    return wanted - start;
+}
+
+long cWordSelection::MoveEnd(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    const long start = Start();
+    const long end = End();
+    const long limit = mDoc->run("measure the document", [&] { return endOfText(*mDoc); });
+    const long wanted = std::clamp(end + count, 0L, limit);
+    SetRange(std::min(start, wanted), wanted);
+    return wanted - end;
+}
+
+void cWordSelection::Collapse(WdCollapseDirection direction)
+{
+    mDoc->run("collapse the selection", [&] {
+        if (direction == wdCollapseStart)
+            mDoc->viewCursor()->collapseToStart();
+        else
+            mDoc->viewCursor()->collapseToEnd();
+    });
+}
+
+void cWordSelection::GoTo(WdGoToItem what, WdGoToDirection which, long count, const QString& name)
+{
+    switch (what) {
+    case wdGoToBookmark:
+        mDoc->run("go to the bookmark \"" + name + "\"", [&] {
+            Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+            Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
+            if (name.compare("\\StartOfDoc", Qt::CaseInsensitive) == 0) {
+                view->gotoStart(false);
+            } else if (name.compare("\\EndOfDoc", Qt::CaseInsensitive) == 0) {
+                view->gotoEnd(false);
+            } else if (name.compare("\\Page", Qt::CaseInsensitive) == 0) {
+                // the current page: from its first character to the first of
+                // the next page (or the end of the text on the last page)
+                view->collapseToStart();
+                const sal_Int16 page = pages->getPage();
+                pages->jumpToStartOfPage();
+                Reference<text::XTextCursor> start = mDoc->copyOf(view->getStart());
+                Reference<text::XTextCursor> end;
+                if (pages->jumpToNextPage() && pages->getPage() > page) {
+                    pages->jumpToStartOfPage();
+                    end = mDoc->copyOf(view->getStart());
+                } else {
+                    end = mDoc->text->createTextCursor();
+                    end->gotoEnd(false);
+                }
+                mDoc->selectSpan(start, end);
+            } else {
+                Reference<text::XBookmarksSupplier> supplier(mDoc->model, UNO_QUERY_THROW);
+                Reference<container::XNameAccess> bookmarks = supplier->getBookmarks();
+                if (!bookmarks->hasByName(toOU(name)))
+                    raiseWord("The document has no bookmark named \"" + name + "\".");
+                Reference<text::XTextContent> bookmark(bookmarks->getByName(toOU(name)), UNO_QUERY_THROW);
+                mDoc->selectSpan(bookmark->getAnchor(), bookmark->getAnchor());
+            }
+        });
+        return;
+    case wdGoToPage:
+        mDoc->run(QString("go to page %1").arg(count), [&] {
+            Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+            Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
+            pages->jumpToLastPage();
+            const sal_Int16 last = pages->getPage();
+            pages->jumpToPage(sal_Int16(std::clamp<long>(count, 1, last)));
+            pages->jumpToStartOfPage();
+        });
+        return;
+    case wdGoToLine:
+        if (which != wdGoToNext || count != 1)
+            raiseWord("Only the next line can be gone to.");
+        mDoc->run("go to the next line", [&] {
+            // the next line in reading order: after the last line of a
+            // column comes the top line of the next column
+            Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+            Reference<view::XLineCursor> lines(view, UNO_QUERY_THROW);
+            view->collapseToStart();
+            lines->gotoStartOfLine(false);
+            Reference<text::XTextCursor> lineStart = mDoc->copyOf(view->getStart());
+            lines->gotoEndOfLine(false);
+            view->goRight(1, false);
+            lines->gotoStartOfLine(false);
+            Reference<text::XTextRangeCompare> compare(mDoc->text, UNO_QUERY_THROW);
+            if (compare->compareRegionStarts(lineStart->getStart(), view->getStart()) != 1)
+                view->gotoRange(lineStart->getStart(), false);
+        });
+        return;
+    }
+    raiseWord(QString("Going to item %1 is not supported.").arg(int(what)));
+}
+
+void cWordSelection::InsertBreak(WdBreakType type)
+{
+    mDoc->run("insert a break", [&] { mDoc->insertBreak(mDoc->selectionCursor(), type); });
+}
+
+void cWordSelection::InsertAfter(const QString& text)
+{
+    mDoc->run("insert text", [&] { mDoc->insertText(mDoc->selectionCursor(), text, true); });
+}
+
+void cWordSelection::InsertParagraphAfter()
+{
+    mDoc->run("insert a paragraph", [&] { mDoc->insertText(mDoc->selectionCursor(), "\n", true); });
+}
+
+void cWordSelection::TypeText(const QString& text)
+{
+    mDoc->run("type text", [&] {
+        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+        if (!view->isCollapsed())
+            view->setString(OUString());
+        mDoc->insertText(Reference<text::XTextCursor>(view.get()), text, true);
+        view->collapseToEnd();
+    });
+}
+
+void cWordSelection::Copy()
+{
+    mDoc->run("copy the selection", [&] {
+        Reference<datatransfer::XTransferableSupplier> supplier(mDoc->controller(), UNO_QUERY_THROW);
+        mDoc->session()->clipboard = supplier->getTransferable();
+    });
+}
+
+void cWordSelection::Paste()
+{
+    mDoc->run("paste", [&] {
+        const auto session = mDoc->session();
+        if (!session->clipboard.is())
+            raiseWord("Nothing has been copied to paste.");
+        Reference<datatransfer::XTransferableSupplier> supplier(mDoc->controller(), UNO_QUERY_THROW);
+        supplier->insertTransferable(session->clipboard);
+    });
+}
+
+long cWordSelection::Delete(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    return mDoc->run("delete text", [&] { return mDoc->deleteSpan(mDoc->selectionCursor(), count); });
+}
+
+double cWordSelection::Information(WdInformation type) const
+{
+    return mDoc->run(QString("tell information %1 of the selection").arg(int(type)), [&]() -> double {
+        switch (type) {
+        case wdActiveEndPageNumber: {
+            const cSelectionKeeper keep(*mDoc);
+            keep.view()->collapseToEnd();
+            return Reference<text::XPageCursor>(keep.view(), UNO_QUERY_THROW)->getPage();
+        }
+        case wdNumberOfPagesInDocument:
+        {
+            sal_Int32 count = 0;
+            Reference<beans::XPropertySet>(mDoc->controller(), UNO_QUERY_THROW)->getPropertyValue(OUString("PageCount")) >>= count;
+            return count;
+        }
+        case wdHorizontalPositionRelativeToPage:
+            return horizontalPosition(*mDoc);
+        case wdVerticalPositionRelativeToTextBoundary:
+            return verticalPosition(*mDoc);
+        case wdWithInTable: {
+            Reference<beans::XPropertySet> props(mDoc->selectionCursor(), UNO_QUERY_THROW);
+            Reference<text::XTextTable> table;
+            props->getPropertyValue(OUString("TextTable")) >>= table;
+            return table.is() ? 1 : 0;
+        }
+        }
+        raiseWord(QString("Information %1 is not supported.").arg(int(type)));
+    });
+}
+
+void cWordSelection::FontShrink()
+{
+    mDoc->run("make the font smaller", [&] { mDoc->dispatch("Shrink"); });
+}
+
+void cWordSelection::FontGrow()
+{
+    mDoc->run("make the font larger", [&] { mDoc->dispatch("Grow"); });
+}
+
+cWordRange cWordSelection::Range() const
+{
+    return mDoc->run("read the selection", [&] {
+        auto state = std::make_shared<cRangeState>();
+        state->cursor = mDoc->copyOf(mDoc->selectionCursor());
+        return cWordRange(mDoc, state);
+    });
+}
+
+cWordFind cWordSelection::Find() const
+{
+    return cWordFind(mDoc);
+}
+
+QList<cWordInlineShape> cWordSelection::InlineShapes() const
+{
+    return mDoc->run("list the selected pictures", [&] { return mDoc->inlineShapesIn(mDoc->selectionCursor()); });
+}
