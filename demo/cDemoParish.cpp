@@ -539,22 +539,24 @@ struct cServicePlan {
     int hymns[6];
     bool baptism;
     bool communion;
-    const char* staff[5]; // signs by function: Prest, Organist, Kirketjener, Medliturg, Tekstleser
+    const char* staff[5]; // signs by function, in the order of kFunctions
 };
 
-const char* const kFunctions[] = {"Prest", "Organist", "Kirketjener", "Medliturg", "Tekstleser"};
+// The page templates carry the placeholders "<<Pastor>>", "<<Organist>>" and
+// "<<Precentor>>"; the staff functions are named to match.
+const char* const kFunctions[] = {"Pastor", "Organist", "Precentor", "Sexton", "Reader"};
 
 const cServicePlan kServices[cDemoParish::kServiceCount] = {
     {cDemoParish::kMainServiceTemplate, 0, 0, QTime(11, 0), "Se, din konge kommer", "advent1", "isa40", "rom13",
-     "matt21", {1, 1, 3, 4, 2, 3}, false, true, {"IH", "KN", "OD", "ML", "EM"}},
+     "matt21", {1, 1, 3, 4, 2, 3}, false, true, {"IH", "KN", "ML", "OD", "EM"}},
     {cDemoParish::kUserTemplate, 1, 1, QTime(11, 0), "Guds ord varer evig", "advent2", "isa9", "rom13", "luke21",
-     {3, 2, 1, 4, 1, 5}, false, false, {"LB", "EM", "OD", "", "ML"}},
+     {3, 2, 1, 4, 1, 5}, false, false, {"LB", "EM", "", "OD", "ML"}},
     {cDemoParish::kMainServiceTemplate, 2, 0, QTime(11, 0), "Bered Herrens vei", "advent3", "isa40", "phil4",
-     "matt11", {4, 1, 2, 3, 2, 3}, true, true, {"IH", "KN", "OD", "ML", "AB"}},
+     "matt11", {4, 1, 2, 3, 2, 3}, true, true, {"IH", "KN", "ML", "OD", "AB"}},
     {cDemoParish::kMainServiceTemplate, 3, 2, QTime(18, 30), "Herren er nær", "advent4", "isa9", "phil4", "john1",
-     {1, 3, 4, 2, 1, 2}, false, true, {"LB", "KN", "OD", "", "EM"}},
+     {1, 3, 4, 2, 1, 2}, false, true, {"LB", "KN", "", "OD", "EM"}},
     {cDemoParish::kChristmasTemplate, 4, 0, QTime(12, 0), "En frelser er født", "christmas", "isa9", "", "luke2",
-     {2, 5, 4, 0, 0, 3}, false, false, {"IH", "KN", "OD", "ML", "EM"}},
+     {2, 5, 4, 0, 0, 3}, false, false, {"IH", "KN", "ML", "OD", "EM"}},
 };
 
 class cWriter {
@@ -628,10 +630,10 @@ private:
         }
         // Two people share the sign AB: a sign that is not unique is printed as stored.
         const cPerson people[] = {
-            {"Ingrid", "Haugen", "IH", "Prest", 0},        {"Lars", "Berg", "LB", "Prest", 1},
-            {"Kari", "Nilsen", "KN", "Organist", 0},       {"Erik", "Moen", "EM", "Tekstleser", -1},
-            {"Ole", "Dahl", "OD", "Kirketjener", 0},       {"Marte", "Lie", "ML", "Medliturg", 0},
-            {"Anne", "Bakke", "AB", "Tekstleser", 0},      {"Arne", "Brekke", "AB", "Organist", 2},
+            {"Ingrid", "Haugen", "IH", "Pastor", 0},   {"Lars", "Berg", "LB", "Pastor", 1},
+            {"Kari", "Nilsen", "KN", "Organist", 0},   {"Erik", "Moen", "EM", "Reader", -1},
+            {"Ole", "Dahl", "OD", "Sexton", 0},        {"Marte", "Lie", "ML", "Precentor", 0},
+            {"Anne", "Bakke", "AB", "Reader", 0},      {"Arne", "Brekke", "AB", "Organist", 2},
         };
         for (const cPerson& person : people) {
             const qlonglong id = mDb.insert(eStore::Plan, "tbStaff",

@@ -231,7 +231,8 @@ TEST_P(DemoParishTest, staffChurchesAndTextComparisonWithoutRegardToCase)
               "40");
     const auto link = getResData(open(plan), "SELECT * FROM tbStaffLink WHERE Serv_ID=1", 2).recordset;
     ASSERT_TRUE(link && !link->eof());
-    EXPECT_EQ(link->text("Prest"), "IH");
+    EXPECT_EQ(link->text("Pastor"), "IH");
+    EXPECT_EQ(link->text("Precentor"), "ML");
     EXPECT_EQ(link->text("Organist"), "KN");
     EXPECT_EQ(value(plan, cSql("SELECT COUNT(*) FROM tbStaff WHERE Sign=?", {"ab"})), "2");
     EXPECT_EQ(value(plan, "SELECT COUNT(*) FROM tbStaffFunctions"), "5");
