@@ -1,12 +1,14 @@
 #include "commands.h"
 
+#include "cDemoPageTemplates.h"
 #include "cDemoParish.h"
 #include "cOptions.h"
 
 
 #include <cstdio>
 
-// Writes a demo parish and prints the path of its INI file, so that
+// Writes a demo parish with its page templates (made by a private word
+// processor) and prints the path of its INI file, so that
 // scripts can hand it on: sorvand doctor --ini "$(sorvand demo-data --out DIR)".
 int runDemoData(const QStringList& args)
 {
@@ -20,7 +22,7 @@ int runDemoData(const QStringList& args)
     }
     cDemoParish parish({options.value("out"), options.value("sql"), *edition});
     QString error;
-    if (!parish.write(&error)) {
+    if (!parish.write(&error) || !writeDemoPageTemplates(parish.templateRoot(), &error)) {
         std::fprintf(stderr, "sorvand demo-data: %s\n", qPrintable(error));
         return 1;
     }

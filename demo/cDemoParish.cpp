@@ -1,5 +1,6 @@
 #include "cDemoParish.h"
 
+#include "cDemoPageTemplates.h"
 #include "cHostSchema.h"
 
 #include "infra/COSInfo.h"
@@ -1176,16 +1177,16 @@ QString cDemoParish::itemGuid(const QString& name)
 
 QString cDemoParish::pageTemplateFile(int printFormat)
 {
-    switch (printFormat) {
-    case 1:
-        return QStringLiteral("Booklet.dot");
-    case 2:
-        return QStringLiteral("TriFold.dot");
-    case 3:
-        return QStringLiteral("HalfSheet.dot");
-    default:
-        return QStringLiteral("Plain.dot");
+    for (const cDemoPageTemplate& page : demoPageTemplates()) {
+        if (page.printFormat == printFormat)
+            return page.fileName;
     }
+    return {};
+}
+
+QString cDemoParish::templateRoot() const
+{
+    return cLayout(mOptions.outDir, mOptions.edition).templateRoot();
 }
 
 bool cDemoParish::write(QString* error)

@@ -37,10 +37,12 @@ public:
     bool write(QString* error);
 
     QString iniFile() const;
+    // Where the page templates go: the catalog rows name them relative to it.
+    QString templateRoot() const;
 
     // "Brel" and 32 hexadecimal digits, derived from the name.
     static QString itemGuid(const QString& name);
-    // The file names of the page templates, by print format (0 to 3).
+    // The file name of the demo page template of a print format (0 to 3).
     static QString pageTemplateFile(int printFormat);
 
 private:
