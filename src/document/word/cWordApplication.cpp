@@ -556,7 +556,7 @@ cWordDocument cWordDocuments::Open(const QString& fileName)
             loader->loadComponentFromURL(fileUrl(fileName), OUString("_blank"), 0, args);
         if (!component.is())
             raiseWord("The document " + fileName
-                      + " could not be opened: another program holds it open, or it is not a document.");
+                      + " could not be opened: it is not a word-processor document, or another program holds it open.");
         auto doc = mSession->adopt(component, info.absoluteFilePath());
         if (!doc || doc->filterName.startsWith("Text")) {
             if (doc)

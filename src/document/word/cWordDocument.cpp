@@ -98,6 +98,20 @@ Reference<awt::XWindow> windowOf(const cDocState& doc)
     return frame.is() ? frame->getContainerWindow() : Reference<awt::XWindow>();
 }
 
+// lp gives the same answer for a missing queue and a missing scheduler;
+// lpstat tells them apart.
+bool cupsSchedulerRunning()
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-r"});
+    if (!lpstat.waitForFinished(10000)) {
+        lpstat.kill();
+        lpstat.waitForFinished(1000);
+        return false;
+    }
+    return !QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains("not running");
+}
+
 constexpr double kPointsPerPixel = 0.75; // 96 pixels to the inch
 
 QString filterFor(WdSaveFormat format)
@@ -203,8 +217,8 @@ void cWordDocument::PrintOut()
     QFile::remove(pdf);
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
         const QString said = QString::fromLocal8Bit(lp.readAllStandardError() + lp.readAllStandardOutput()).trimmed();
-        if (said.contains("scheduler", Qt::CaseInsensitive) || said.contains("connect", Qt::CaseInsensitive))
-            raiseWord("Printing failed: the CUPS print service is not running (" + said + ").");
+        if (!cupsSchedulerRunning())
+            raiseWord("Printing failed: the CUPS print service (cupsd) is not running" + (said.isEmpty() ? QString() : " (" + said + ")") + ".");
         raiseWord("Printing failed: " + (said.isEmpty() ? QString("lp ended with code %1").arg(lp.exitCode()) : said));
     }
 }
@@ -424,15 +438,17 @@ cWordZoom::cWordZoom(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}
 
 int cWordZoom::PageColumns() const
 {
-    return mDoc->run("read the zoom", [&] {
-        return std::max(1, int(get<sal_Int16>(viewSettings(*mDoc), "ViewLayoutColumns")));
-    });
+    return mDoc->pageColumns;
 }
 
 void cWordZoom::setPageColumns(int count)
 {
+    mDoc->pageColumns = std::max(1, count);
     mDoc->run("change the zoom", [&] {
-        set(viewSettings(*mDoc), "ViewLayoutColumns", uno::Any(sal_Int16(std::max(1, count))));
+        Reference<beans::XPropertySet> settings = viewSettings(*mDoc);
+        // a view without a screen has no page layout to set
+        if (settings->getPropertySetInfo()->hasPropertyByName(OUString("ViewLayoutColumns")))
+            set(settings, "ViewLayoutColumns", uno::Any(sal_Int16(mDoc->pageColumns)));
     });
 }
 

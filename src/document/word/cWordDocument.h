@@ -42,11 +42,12 @@ private:
     std::shared_ptr<wordImpl::cDocState> mDoc;
 };
 
+// The zoom of a document's view. Page columns and rows are kept for the
+// caller; the office applies the columns where its view has a screen.
 class cWordZoom {
 public:
     int PageColumns() const;
     void setPageColumns(int count);
-    // Kept for the caller; the word processor lays pages side by side only.
     int PageRows() const;
     void setPageRows(int count);
     WdPageFit PageFit() const;

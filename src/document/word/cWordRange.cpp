@@ -274,6 +274,11 @@ void cWordRange::setSpaceBefore(double points)
     mDoc->run("set the space before", [&] { setProp(mState->cursor, "ParaTopMargin", uno::Any(toHmm(points))); });
 }
 
+double cWordRange::FontSize() const
+{
+    return mDoc->run("read the font size", [&] { return double(prop<float>(mDoc->copyOf(mState->cursor->getStart()), "CharHeight")); });
+}
+
 void cWordRange::InsertAfter(const QString& text)
 {
     mDoc->run("insert text", [&] { mDoc->insertText(mState->cursor, text, true); });
@@ -536,6 +541,7 @@ void cWordSelection::GoTo(WdGoToItem what, WdGoToDirection which, long count, co
             // column comes the top line of the next column
             Reference<text::XTextViewCursor> view = mDoc->viewCursor();
             Reference<view::XLineCursor> lines(view, UNO_QUERY_THROW);
+            Reference<text::XTextCursor> was = mDoc->copyOf(view);
             view->collapseToStart();
             lines->gotoStartOfLine(false);
             Reference<text::XTextCursor> lineStart = mDoc->copyOf(view->getStart());
@@ -544,7 +550,7 @@ void cWordSelection::GoTo(WdGoToItem what, WdGoToDirection which, long count, co
             lines->gotoStartOfLine(false);
             Reference<text::XTextRangeCompare> compare(mDoc->text, UNO_QUERY_THROW);
             if (compare->compareRegionStarts(lineStart->getStart(), view->getStart()) != 1)
-                view->gotoRange(lineStart->getStart(), false);
+                mDoc->selectSpan(was, was);
         });
         return;
     }

@@ -60,6 +60,8 @@ public:
     void setStyle(const QString& name);
     double SpaceBefore() const;
     void setSpaceBefore(double points);
+    // Font size at the start, in points.
+    double FontSize() const;
 
     // Adds text at the end; the range grows over it.
     void InsertAfter(const QString& text);

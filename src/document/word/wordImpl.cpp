@@ -370,7 +370,7 @@ QList<cWordInlineShape> cDocState::inlineShapesIn(const Reference<text::XTextRan
         if (!isInlinePicture(content))
             continue;
         Reference<text::XTextRange> anchor = content->getAnchor();
-        if (compare->compareRegionStarts(anchor, span->getStart()) < 0
+        if (compare->compareRegionStarts(anchor, span->getStart()) == 1
             || compare->compareRegionStarts(anchor, span->getEnd()) != 1)
             continue;
         auto state = std::make_shared<cShapeState>();

@@ -184,6 +184,7 @@ struct cDocState : std::enable_shared_from_this<cDocState> {
     Reference<css::uno::XInterface> saveInterceptor;
     QString fullName;
     QString filterName;
+    int pageColumns = 1;
     int pageRows = 1;
     WdWindowState windowState = wdWindowStateNormal;
     bool closing = false;   // a close the layer itself asked for, already approved
