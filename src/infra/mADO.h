@@ -49,6 +49,19 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
+    // Runs body in one transaction: committed when it returns, rolled back when it throws.
+    template <class F>
+    void inTransaction(F&& body)
+    {
+        beginTransaction();
+        try {
+            body();
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
 
     QSqlDatabase database() const;
 

@@ -2,6 +2,7 @@
 
 #include "infra/COSInfo.h"
 #include "infra/cErrFrame.h"
+#include "infra/cFieldValues.h"
 #include "infra/cGlobals.h"
 #include "infra/cPrompt.h"
 #include "infra/iProgress.h"
@@ -10,49 +11,10 @@
 #include "service/cLiturgyItem.h"
 #include "service/cTList.h"
 
-namespace {
-
-QDate toDate(const QVariant& value)
-{
-    if (value.userType() == QMetaType::QDate)
-        return value.toDate();
-    if (value.userType() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QString text = value.toString();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() ? date : QDateTime::fromString(text, Qt::ISODate).date();
-}
-
-QTime toTime(const QVariant& value)
-{
-    if (value.userType() == QMetaType::QTime)
-        return value.toTime();
-    if (value.userType() == QMetaType::QDateTime)
-        return value.toDateTime().time();
-    const QString text = value.toString();
-    QTime time = QTime::fromString(text, Qt::ISODate);
-    if (!time.isValid())
-        time = QDateTime::fromString(text, Qt::ISODate).time();
-    return time;
-}
-
-QDateTime toDateTime(const QVariant& value)
-{
-    if (value.userType() == QMetaType::QDateTime)
-        return value.toDateTime();
-    return QDateTime::fromString(value.toString(), Qt::ISODate);
-}
-
-// Yes/no columns hold -1 and 0 (or a Boolean on the server).
-bool toFlag(const QVariant& value)
-{
-    if (value.userType() == QMetaType::Bool)
-        return value.toBool();
-    const QString text = value.toString().toLower();
-    return text == "true" || text.toInt() != 0;
-}
-
-} // namespace
+using cFieldValues::toDate;
+using cFieldValues::toDateTime;
+using cFieldValues::toFlag;
+using cFieldValues::toTime;
 
 QString cService::setting(const QString& key) const
 {

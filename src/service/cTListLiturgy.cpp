@@ -3,6 +3,7 @@
 #include "cTeskPublisher.h"
 #include "infra/COSInfo.h"
 #include "infra/cErrFrame.h"
+#include "infra/cFieldValues.h"
 #include "infra/mADO.h"
 #include "infra/mMain.h"
 #include "infra/mVBFileDisk.h"
@@ -16,16 +17,23 @@ namespace {
 const QString kFirstPartGuid = QStringLiteral("BrelA9C079D285C042CA937CFEC9BD518523");
 const QString kSecondPartGuid = QStringLiteral("Brel85CF9E5FD26647C6B26133D26DE4D9C7");
 
-bool toNumber(const QString& text, int* value)
-{
-    bool numeric = false;
-    const int parsed = text.trimmed().toInt(&numeric);
-    if (numeric)
-        *value = parsed;
-    return numeric;
-}
-
 } // namespace
+
+using cFieldValues::toNumber;
+
+int originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QString& serverConnectionString, int id)
+{
+    if (id < 1000)
+        return id;
+    const QString planFile = ReadIni(iniFile, "Files", "PlanFile");
+    int result = 1;
+    toNumber(getResData(openDatabase(planFile, sqlMode, serverConnectionString),
+                        "SELECT TemplateOriginal FROM tbUserTemplates WHERE ID=" + QString::number(id), 1)
+                 .text,
+             &result);
+    closeConnection(planFile);
+    return result;
+}
 
 cTListLiturgy::~cTListLiturgy()
 {
@@ -159,15 +167,7 @@ int cTListLiturgy::getOriginalLiturgyTemplateID(int id)
     cErrFrame frame("cTListLiturgy.getOriginalLiturgyTemplateID");
     int result = id;
     try {
-        if (id < 1000)
-            return result;
-        const QString planFile = ReadIni(pTeskIniFile, "Files", "PlanFile");
-        result = 1;
-        toNumber(getResData(openDatabase(planFile, pSQLMode, pConnectionString),
-                            "SELECT TemplateOriginal FROM tbUserTemplates WHERE ID=" + QString::number(id), 1)
-                     .text,
-                 &result);
-        closeConnection(planFile);
+        result = originalLiturgyTemplateID(pTeskIniFile, pSQLMode, pConnectionString, id);
     } catch (...) {
         frame.handle();
     }

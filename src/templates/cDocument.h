@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The record of one produced booklet: its row in tbDocuments, its row in
+// tbSermons and its row in tbTeskPublisherDocuments ("TeskPublisherDocs.mdb"
+// beside the document database).
+class cDocument {
+public:
+    QString pConnectionString;
+    bool pSQLMode = false;
+    QString pPageTemplateGUID;
+    QString pFileFullPath;
+    QString pTeskIniFile;
+    QDateTime pDate;
+    QString pAbout;
+    QString pTheme;
+    int pBibTxtID = 0;
+    QString pBibRef;
+    int pBibleBook = 0;
+    QString pSermonType;
+    QString pLocation;
+    int pCycleID = 0;
+    int pFeastID = 0;
+    int pID = 0;
+    QString pExternalID;
+    int pEventID = 0;
+    QDateTime pLastPrinted; // invalid: never printed
+    QDateTime pDateModified;
+    QDateTime pDateCreated;
+    int pOwner = 0;
+    QString pComment;
+    QString pKey2;
+    QString pKey1;
+    int pBranche = 0;
+    QString pDocClass;
+    int pDocType = 0;
+    QString pDocName;
+    QString pFileName;
+
+    bool mRead();
+    bool mWrite();
+    // With deleteFile true the document file goes too, but only from inside
+    // the document folder.
+    bool mDelete(bool deleteFile = false);
+
+    static constexpr const char* kPublisherFile = "TeskPublisherDocs.mdb";
+
+private:
+    void saveTeskPublisherRecord(const QString& folder, int id);
+    QString documentFolder() const;
+};

@@ -1,0 +1,57 @@
+#include "templates/cPageTemplate.h"
+
+#include "infra/cErrFrame.h"
+#include "templates/cCatalogRead.h"
+
+using namespace cCatalogRead;
+
+bool cPageTemplates::hasMusicScale(int version)
+{
+    return version == 358 || version == 3580 || version == 46 || version == 47;
+}
+
+bool cPageTemplates::mReadAll()
+{
+    cErrFrame frame("cPageTemplates.mReadAll");
+    bool result = false;
+    pPageTemplates.clear();
+    try {
+        const QString database = pRootPath + pSetupFile;
+        const QString filterGuid =
+            getResData(openDatabase(database, pSQLMode, pConnectionString),
+                       "SELECT GUID FROM tbBrelFilterTemplates WHERE ID=" + QString::number(pFilterTemplateID), 1)
+                .text;
+        const bool scale = hasMusicScale(pVersion);
+        const QString columns = "SELECT ID, GUID, Title, Description, PreviewFile, MSWordTemplateFile, "
+                                "FilterTemplateGUID, PreviewBMP, PrintFormat, DisplayPriority, HTMLDescriptionFile"
+                                + QString(scale ? ", MusicScalePercentage" : "") + " FROM tbBrelPageTemplates";
+        const cResData data = rows(pRootPath, pSetupFile, pSQLMode, pConnectionString,
+                                   {columns + " WHERE FilterTemplateGUID=? AND Version=" + QString::number(pVersion)
+                                        + " ORDER BY ID",
+                                    {filterGuid}});
+        if (data.isEmpty())
+            return result;
+        for (qsizetype row = 0; row < data.rows[0].size(); ++row) {
+            cPageTemplate made;
+            made.pID = required(data, 0, row, "ID").toInt();
+            made.pDescription = required(data, 3, row, "Description").toString();
+            made.pGUID = required(data, 1, row, "GUID").toString();
+            numberUnlessNull(data, 7, row, made.pPreviewBMP);
+            made.pTitle = required(data, 2, row, "Title").toString();
+            made.pMSWordTemplateFile = text(data, 5, row);
+            made.pFilterTemplateGUID = text(data, 6, row);
+            numberUnlessNull(data, 8, row, made.pPrintFormat);
+            numberUnlessNull(data, 9, row, made.pDisplayPriority);
+            made.pHTMLDescriptionFile = text(data, 10, row);
+            made.pRootPath = pRootPath;
+            made.pSetupFile = pSetupFile;
+            made.pVersion = pVersion;
+            made.pMusicScalePercentage = scale ? data.rows[11][row].toInt() : 100;
+            pPageTemplates.push_back(made);
+        }
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
