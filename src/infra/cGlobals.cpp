@@ -34,6 +34,7 @@ cGlobals::cGlobals()
 cGlobals::~cGlobals()
 {
     help.reset();
+    backupFiles.reset();
     connections.reset();
     cleanGarbageFiles();
     garbageFiles.reset();

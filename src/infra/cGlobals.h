@@ -14,6 +14,13 @@ class iPrompt;
 // One set exists while at least one owner (an entry object, a command-line
 // run, a test fixture) holds it; the last owner's release tears it down in
 // the order the component relies on.
+// A process-wide object of a higher layer that the set owns (the saved
+// versions): released after the help object and before the connections.
+class cProcessObject {
+public:
+    virtual ~cProcessObject() = default;
+};
+
 class cGlobals {
 public:
     // Returns the current set, creating it when there is none.
@@ -29,6 +36,7 @@ public:
     std::unique_ptr<cConnections> connections; // made by the first getConnection
     std::unique_ptr<cGarbageFiles> garbageFiles;
     std::unique_ptr<CWinHelp> help;
+    std::unique_ptr<cProcessObject> backupFiles; // made by the first use of gBackupFiles
     std::unique_ptr<iPrompt> prompt;
 
     int languageBase = 8000;
