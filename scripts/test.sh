@@ -10,7 +10,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j "$(nproc)"
 
 source "$root/scripts/pg-cluster.sh"
-trap pg_stop EXIT
+source "$root/scripts/cups-test.sh"
+trap 'pg_stop; cups_stop' EXIT
 pg_start
+cups_start
 
 ctest --test-dir "$build" --output-on-failure -j 2
