@@ -25,12 +25,18 @@ std::unique_ptr<cParish> cParish::create(cTestDatabase::eEngine engine, const QS
     QDir().mkpath(folder + "/Music");
     QDir().mkpath(folder + "/Documents");
     QDir().mkpath(folder + "/Resources/SongBooks");
+    QDir().mkpath(folder + "/Templates/Sorvand");
+    parish->rootPath = folder + "/Templates/Sorvand/";
+    parish->setupFile = cHostSchema::kSetupFile;
 
     const QMap<eStore, QString> files = {
         {eStore::Service, folder + "/Service.mdb"}, {eStore::Plan, folder + "/Plan.mdb"},
         {eStore::Liturgy, folder + "/Liturg.mdb"},  {eStore::Documents, folder + "/Docs.mdb"},
         {eStore::System, folder + "/System.mdb"},   {eStore::Hymnal, folder + "/BmHymn.mdb"},
         {eStore::Resources, folder + "/Resources/" + cHostSchema::resourcesFile(edition)},
+        {eStore::Setup, parish->rootPath + parish->setupFile},
+        {eStore::PrintMasks, folder + "/" + cHostSchema::kPrintMasksFile},
+        {eStore::PublisherDocs, folder + "/" + cHostSchema::kPublisherDocsFile},
     };
     parish->mFiles = files;
     parish->mIniValues = {
@@ -38,7 +44,7 @@ std::unique_ptr<cParish> cParish::create(cTestDatabase::eEngine engine, const QS
         {"LiturgyFile", files[eStore::Liturgy]}, {"DocFile", files[eStore::Documents]},
         {"SystemFile", files[eStore::System]},   {"HymnFile", files[eStore::Hymnal]},
         {"DataFile", folder + "/Resources/Data.mdb"}, {"MusicPath", folder + "/Music/"},
-        {"DocumentPath", folder + "/Documents/"},
+        {"DocumentPath", folder + "/Documents/"}, {"TemplatePath", folder + "/Templates/"},
     };
     parish->writeIni();
 

@@ -26,6 +26,9 @@ public:
 
     QString folder;
     QString ini;
+    // The template root and the setup database below it.
+    QString rootPath;
+    QString setupFile;
     bool sqlMode = false;
     QString server; // conninfo in SQL mode
     int edition = 47;
