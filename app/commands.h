@@ -8,3 +8,4 @@ int runDoctor(const QStringList& args);
 int runService(const QStringList& args);
 int runDemoData(const QStringList& args);
 int runMakeTemplates(const QStringList& args);
+int runTemplates(const QStringList& args);

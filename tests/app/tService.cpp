@@ -33,7 +33,12 @@ protected:
 
     QStringList run(int service, int* exitCode)
     {
-        QStringList args{"service", "--ini", ini, "--edition", "47", "--service", QString::number(service), "--content"};
+        return runCommand({"service", "--ini", ini, "--edition", "47", "--service", QString::number(service), "--content"},
+                          exitCode);
+    }
+
+    QStringList runCommand(QStringList args, int* exitCode)
+    {
         if (server)
             args << "--sql" << server->serverConnectionString;
         QProcess process;
@@ -84,6 +89,33 @@ TEST_P(ServiceCommandTest, EveryDemoServicePrintsItsItems)
     run(999, &exitCode);
     EXPECT_EQ(exitCode, 1);
     EXPECT_TRUE(error.contains("detaljplan")) << qPrintable(error);
+}
+
+TEST_P(ServiceCommandTest, EveryDemoServiceListsItsTemplatesAndPrintedLines)
+{
+    static const QRegularExpression pageLine("^    (\\d+)\\t(\\{[0-9A-F-]+\\})\\t([^\\t]+)\\t([0-3])\\t(\\d+)$");
+    static const QRegularExpression printedLine("^\\d+\\tBrel[0-9A-F]+\\t\\d+\\ttitle=(yes|no)\\tcontent=(yes|no)\\tscore=(yes|no)\\t");
+    for (int service = 1; service <= cDemoParish::kServiceCount; ++service) {
+        int exitCode = -1;
+        const QString number = QString::number(service);
+        const QStringList lines = runCommand({"templates", "--ini", ini, "--edition", "47", "--service", number}, &exitCode);
+        ASSERT_EQ(exitCode, 0) << qPrintable(error);
+        EXPECT_TRUE(lines.value(1).startsWith("Template group: {")) << qPrintable(lines.join('\n'));
+        QString booklet;
+        for (const QString& line : lines) {
+            const auto match = pageLine.match(line);
+            if (match.hasMatch() && match.captured(4) == "1")
+                booklet = match.captured(2);
+        }
+        ASSERT_FALSE(booklet.isEmpty()) << "a booklet template is offered for service " << service;
+
+        const QStringList printed = runCommand({"templates", "--ini", ini, "--edition", "47", "--service", number,
+                                                "--page-template", booklet},
+                                               &exitCode);
+        ASSERT_EQ(exitCode, 0) << qPrintable(error);
+        EXPECT_GE(printed.filter(printedLine).size(), 15) << "service " << service;
+        EXPECT_FALSE(printed.filter(printedLine).filter("\tTeskSongTitle\t").isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceCommandTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL),

@@ -1,0 +1,147 @@
+#include "commands.h"
+
+#include "cOptions.h"
+#include "infra/cGlobals.h"
+#include "infra/mADO.h"
+#include "infra/mMain.h"
+#include "resources/cStringTable.h"
+#include "service/cLiturgyItem.h"
+#include "service/cService.h"
+#include "service/cTList.h"
+#include "service/cTListLiturgy.h"
+#include "templates/cFilterTemplate.h"
+#include "templates/cIncludeSetting.h"
+#include "templates/cLiturgyTemplateCategory.h"
+#include "templates/cOutlineIncludeRules.h"
+#include "templates/cPageTemplate.h"
+#include "templates/cPageTemplateGroup.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* yesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+// The same settings for every catalog reader.
+template <class T>
+void place(T& reader, const QString& root, const QString& setupFile, int edition, bool sqlMode, const QString& conninfo)
+{
+    reader.pRootPath = root;
+    reader.pSetupFile = setupFile;
+    reader.pVersion = edition;
+    reader.pSQLMode = sqlMode;
+    reader.pConnectionString = conninfo;
+}
+
+} // namespace
+
+// Shows which templates the catalog offers a service, and with a page
+// template, what of each liturgy line would be printed.
+int runTemplates(const QStringList& args)
+{
+    cOptions options(args, {"ini", "service", "edition", "user", "sql", "page-template", "root", "setup-file"},
+                     {"remove-optional"});
+    const auto service = options.number("service", 0);
+    const auto edition = options.number("edition", 0);
+    const auto user = options.number("user", 0);
+    if (!options.ok() || !options.has("ini") || !options.has("service")) {
+        std::fprintf(stderr, "sorvand templates: %s\n",
+                     qPrintable(options.ok() ? QStringLiteral("--ini FILE and --service ID are required")
+                                             : options.error()));
+        std::fprintf(stderr, "usage: sorvand templates --ini FILE --service ID [--edition N] [--user N] [--sql CONNINFO] "
+                             "[--page-template GUID] [--remove-optional] [--root PATH] [--setup-file NAME]\n");
+        return 2;
+    }
+    const QString ini = options.value("ini");
+    const bool sqlMode = options.has("sql");
+    const QString conninfo = options.value("sql");
+    const QString setupFile = options.value("setup-file", "TeskPublisherSetup.mdb");
+    const QString root = resolveTemplateRoot(options.value("root"), ini, sqlMode, setupFile, *edition);
+
+    auto globals = cGlobals::acquire();
+    gLanguageBase() = languageBaseForVersion(*edition);
+    gAppTitle() = uiText(1001);
+
+    cLiturgyTemplateCategory category;
+    place(category, root, setupFile, *edition, sqlMode, conninfo);
+    category.pTeskIniFile = ini;
+    category.pServiceID = *service;
+    if (!category.mResolve()) {
+        std::fprintf(stderr, "sorvand templates: no template group fits the liturgy template of service %d\n", *service);
+        return 1;
+    }
+    std::printf("Liturgy template: %d\n", category.pLiturgyTemplateID);
+    cPageTemplateGroups groups;
+    place(groups, root, setupFile, *edition, sqlMode, conninfo);
+    groups.mReadAll();
+    QString groupTitle;
+    for (const cPageTemplateGroup& group : groups.pPageTemplateGroups) {
+        if (group.pGUID == category.pTemplateGroupGUID)
+            groupTitle = group.pTitle;
+    }
+    std::printf("Template group: %s %s\n", qPrintable(category.pTemplateGroupGUID), qPrintable(groupTitle));
+
+    cFilterTemplates filters;
+    place(filters, root, setupFile, *edition, sqlMode, conninfo);
+    filters.pTemplateGroupGUID = category.pTemplateGroupGUID;
+    filters.mReadAll();
+    for (const cFilterTemplate& filter : filters.pFilterTemplates) {
+        std::printf("Filter template: %d %s %s\n", filter.pID, qPrintable(filter.pGUID), qPrintable(filter.pTitle));
+        cPageTemplates pages;
+        place(pages, root, setupFile, *edition, sqlMode, conninfo);
+        pages.pFilterTemplateID = filter.pID;
+        pages.mReadAll();
+        for (const cPageTemplate& page : pages.pPageTemplates)
+            std::printf("    %d\t%s\t%s\t%d\t%d\n", page.pID, qPrintable(page.pGUID), qPrintable(page.pTitle),
+                        page.pPrintFormat, page.pMusicScalePercentage);
+    }
+
+    if (!options.has("page-template"))
+        return 0;
+
+    cTList list;
+    cTListLiturgy loader;
+    loader.pTeskIniFile = ini;
+    loader.pSQLMode = sqlMode;
+    loader.pConnectionString = conninfo;
+    loader.pVersion = *edition;
+    loader.pServiceID = *service;
+    loader.pTList = &list;
+    if (!loader.mLoad()) {
+        std::fprintf(stderr, "sorvand templates: the liturgy order of service %d cannot be loaded\n", *service);
+        return 1;
+    }
+    cService record;
+    record.pID = *service;
+    record.pTList = &list;
+    record.pTeskIniFile = ini;
+    record.pVersion = *edition;
+    record.pUser = *user;
+    record.pSQLMode = sqlMode;
+    record.pConnectionString = conninfo;
+    record.pTypeOfRead = cService::kReadItems;
+    record.mReadService();
+
+    cOutlineIncludeRules rules;
+    rules.pTList = &list;
+    rules.pLiturgyTemplateID = category.pLiturgyTemplateID;
+    rules.pTeskIniFile = ini;
+    rules.pRootPath = root;
+    rules.pSetupFile = setupFile;
+    rules.pVersion = *edition;
+    rules.pSQLMode = sqlMode;
+    rules.pConnectionString = conninfo;
+    rules.pRemoveOptionalItems = options.has("remove-optional");
+    rules.loadIncludeSettings(options.value("page-template"));
+    for (int row = 0; row < list.ListCount(); ++row) {
+        const cIncludeSetting& setting = *rules.settingOf(row);
+        std::printf("%d\t%s\t%d\ttitle=%s\tcontent=%s\tscore=%s\t%s\t%s\n", row,
+                    qPrintable(list.ItemValues("GUID", row).toString()), list.ItemValues("ComponentID", row).toInt(),
+                    yesNo(setting.pIncludeTitle), yesNo(setting.pIncludeContent), yesNo(setting.pIncludeScore),
+                    qPrintable(setting.pTitleMSWordStyle), qPrintable(setting.pContentMSWordStyle));
+    }
+    return 0;
+}
