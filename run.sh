@@ -16,4 +16,4 @@ if [ ! -f "$parish/Veldra.ini" ]; then
   "$sorvand" demo-data --out "$parish" >/dev/null
 fi
 
-"$sorvand" doctor --ini "$parish/Veldra.ini" --edition 47 --service 1
+"$sorvand" doctor --ini "$parish/Veldra.ini" --edition 47 --service 1 --setup-file TeskPublisherSetup.mdb
