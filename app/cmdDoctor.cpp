@@ -2,6 +2,8 @@
 
 #include "cOptions.h"
 #include "cTeskPublisher.h"
+#include "document/word/cWordApplication.h"
+#include "document/word/cWordVersion.h"
 #include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
 #include "infra/mADO.h"
@@ -42,6 +44,19 @@ bool opens(const QString& file, bool sqlMode, const QString& serverConnectionStr
     }
     closeConnection(file);
     return true;
+}
+
+// The version of the word processor a document run would start, or "missing".
+QString wordProcessor()
+{
+    try {
+        cWordApplication office;
+        const QString version = office.Version();
+        office.Quit();
+        return isWordProcessorVersionSupported(version) ? version : version + " (too old: 7.0 or newer is needed)";
+    } catch (const cFailure&) {
+        return QStringLiteral("missing");
+    }
 }
 
 } // namespace
@@ -130,6 +145,8 @@ int runDoctor(const QStringList& args)
         publisher.setPVersion(*edition);
         print("Detail plan", publisher.IsValidService() ? "yes" : "no");
     }
+
+    print("LibreOffice", wordProcessor());
 
     for (const QString& problem : problems)
         std::fprintf(stderr, "sorvand doctor: %s\n", qPrintable(problem));

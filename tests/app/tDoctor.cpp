@@ -77,6 +77,8 @@ TEST_P(DoctorTest, ReportsTheInstallation)
     EXPECT_TRUE(lines.contains("MusicPath: " + dir.path() + "/Music\\ (missing)"));
     EXPECT_TRUE(lines.contains("Liturgy database: " + dir.path() + "/Liturg.mdb" + database));
     EXPECT_TRUE(lines.contains("Detail plan: yes"));
+    EXPECT_TRUE(lines.last().startsWith("LibreOffice: 7.") || lines.last().startsWith("LibreOffice: 2"))
+        << qPrintable(lines.last());
 
     const cRun other = runSorvand(base({"--service", "32"}));
     EXPECT_TRUE(other.out.contains("\nDetail plan: no\n"));
