@@ -1,0 +1,65 @@
+#include "document/cDocumentPreview.h"
+
+#include "infra/cFailure.h"
+
+#include <QFileInfo>
+
+cDocumentPreview::cDocumentPreview() = default;
+
+cDocumentPreview::cDocumentPreview(std::function<cWordApplication&()> provider) : mProvider(std::move(provider)) {}
+
+cDocumentPreview::~cDocumentPreview()
+{
+    close();
+}
+
+cWordApplication& cDocumentPreview::application()
+{
+    if (mProvider)
+        return mProvider();
+    if (!mOwn || !mOwn->isRunning())
+        mOwn = std::make_unique<cWordApplication>();
+    return *mOwn;
+}
+
+void cDocumentPreview::close()
+{
+    if (mDocument && mApplication != nullptr && mApplication->isRunning()) {
+        try {
+            mDocument->Close();
+        } catch (const cFailure&) {
+            // The instance went away while closing: nothing is left to close.
+        }
+    }
+    mDocument.reset();
+}
+
+void cDocumentPreview::Navigate(const QString& file, const QString& saveTo)
+{
+    close();
+    mLocation = kBlank;
+    mSaveTo.clear();
+    mLoadError.clear();
+    if (file.compare(kBlank, Qt::CaseInsensitive) != 0) {
+        try {
+            cWordApplication& word = application();
+            mApplication = &word;
+            mDocument = word.Documents().Open(file);
+            mLocation = QFileInfo(file).absoluteFilePath();
+            mSaveTo = saveTo.isEmpty() ? mLocation : QFileInfo(saveTo).absoluteFilePath();
+        } catch (const cFailure& failure) {
+            mDocument.reset();
+            mLoadError = failure.description();
+        }
+    }
+    if (onNavigateComplete)
+        onNavigateComplete();
+}
+
+void cDocumentPreview::Save()
+{
+    if (!mDocument)
+        raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: no document is shown"));
+    mDocument->SaveAs(mSaveTo, wdFormatDocument);
+    mLocation = mSaveTo;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "document/word/cWordApplication.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What stands for the window's embedded browser while documents are built:
+// it shows one file at a time. A word-processor file is loaded into the
+// long-lived hidden LibreOffice instance of the preview; "About:Blank"
+// shows nothing. It reports when a navigation is complete, hands out the
+// hosted document, and saves it back (as a Word 97 document, whatever the
+// loaded file was: a template copy is saved as a document).
+//
+// The window draws the pages of the hosted document; this object has no
+// widget. The instance comes from a provider (tests share one) or is the
+// preview's own; a dead instance is replaced on the next navigation.
+class cDocumentPreview {
+public:
+    static inline const QString kBlank = QStringLiteral("About:Blank");
+
+    // With its own instance, started on the first navigation to a file.
+    cDocumentPreview();
+    // With the instance the provider returns (asked on every navigation).
+    explicit cDocumentPreview(std::function<cWordApplication&()> provider);
+    ~cDocumentPreview();
+    cDocumentPreview(const cDocumentPreview&) = delete;
+    cDocumentPreview& operator=(const cDocumentPreview&) = delete;
+
+    // Shows the file ("About:Blank" for nothing), closing what was shown
+    // without saving. saveTo names the file Save writes (the file itself
+    // when empty). A file that cannot be loaded leaves the preview blank;
+    // completion is reported either way.
+    void Navigate(const QString& file, const QString& saveTo = QString());
+    void ShowBlank() { Navigate(kBlank); }
+    // Called after every navigation.
+    std::function<void()> onNavigateComplete;
+
+    // The file shown, or "About:Blank".
+    QString LocationURL() const { return mLocation; }
+    // The hosted word-processor document; empty while blank.
+    std::optional<cWordDocument> Document() const { return mDocument; }
+    cWordApplication* Application() const { return mApplication; }
+    // Why the last navigation showed nothing; empty after a success.
+    QString LoadError() const { return mLoadError; }
+
+    // Writes the shown document to its file; a failure throws cFailure.
+    void Save();
+
+private:
+    void close();
+    cWordApplication& application();
+
+    std::function<cWordApplication&()> mProvider;
+    std::unique_ptr<cWordApplication> mOwn;
+    cWordApplication* mApplication = nullptr;
+    std::optional<cWordDocument> mDocument;
+    QString mLocation = kBlank;
+    QString mSaveTo;
+    QString mLoadError;
+};

@@ -1,0 +1,305 @@
+#include "document/cPrepareDocument.h"
+
+#include "infra/cErrFrame.h"
+#include "infra/cGlobals.h"
+#include "infra/cPrompt.h"
+#include "infra/cSystemFormats.h"
+#include "infra/mADO.h"
+#include "infra/mGarbageFiles.h"
+#include "infra/mMain.h"
+#include "infra/mVBFileDisk.h"
+#include "resources/cStringTable.h"
+#include "service/cService.h"
+#include "service/cTList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+bool usesTwelveHourClock(int version)
+{
+    return version == 1 || version == 1002 || version == 1003 || version == 1005 || version == 1007;
+}
+
+// A name the host typed becomes part of a file name: no folders, no way out.
+QString fileNamePart(QString text)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    text.replace(unsafe, QStringLiteral("-"));
+    while (text.startsWith('.'))
+        text.remove(0, 1);
+    return text;
+}
+
+bool isNumeric(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString documentTimeText(const QTime& time, int version)
+{
+    if (usesTwelveHourClock(version))
+        return QLocale().toString(time, QStringLiteral("h:mm AP"));
+    return QLocale().toString(time, QLocale().timeFormat(QLocale::ShortFormat));
+}
+
+QString cPrepareDocument::freshCopyOf(const QString& documentFile)
+{
+    return documentFile + QStringLiteral(".new");
+}
+
+QString cPrepareDocument::documentName(bool reCreation) const
+{
+    const QString date = cSystemFormats::shortDate(pService->pDate);
+    const QString time = documentTimeText(pService->pTime, pVersion);
+    if (reCreation || !pDocFirstName.isEmpty())
+        return pDocFirstName + " " + date + " (" + time + ")";
+    return uiText(1150) + date + " (" + time + ")";
+}
+
+cDocument cPrepareDocument::newRecord() const
+{
+    cDocument document;
+    document.pTeskIniFile = pTeskIniFile;
+    document.pSQLMode = pSQLMode;
+    document.pConnectionString = pConnectionString;
+    return document;
+}
+
+bool cPrepareDocument::mCreateDocument()
+{
+    cErrFrame frame("cPrepareDocument.mCreateDocument");
+    bool result = false;
+    cDocument document = newRecord();
+    document.pPageTemplateGUID = pPageTemplareGUID;
+    try {
+        if (pService == nullptr)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the service"));
+        if (gRBMode()) {
+            result = mCreateRBDocument(document);
+            pDocument = document;
+            return result;
+        }
+        const QString documentPath = ReadIni(pTeskIniFile, "Files", "DocumentPath");
+        if (!resolveNewFileName(document)) {
+            pDocument = document;
+            return result;
+        }
+        document.pBranche = resolveBranche(204);
+        document.pDocName = testDocumentName(documentName(false), false);
+        document.pBibleBook = resolveBibleBook(pService->pBibleReference);
+        document.pBibRef = pService->pBibleReference;
+        document.pBibTxtID = pService->pBibleTextID;
+        document.pDate = QDateTime(pService->pDate, QTime(0, 0));
+        document.pDateCreated = QDateTime::currentDateTime();
+        document.pDateModified = document.pDateCreated;
+        document.pDocClass = QStringLiteral("DOC");
+        document.pDocType = 9;
+        document.pEventID = pService->pID;
+        document.pFeastID = pService->pFeastID;
+        document.pLocation = pService->pLocation;
+        document.pOwner = pUser;
+        document.pSermonType = uiText(1151);
+        if (document.mWrite()) {
+            pDocumentFile = documentPath + document.pFileName + "." + document.pDocClass;
+            pFreshCopy = pDocumentFile;
+            document.pFileFullPath = pDocumentFile;
+            result = CopyFile(pMSWordTemplate, pDocumentFile);
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    pDocument = document;
+    return result;
+}
+
+bool cPrepareDocument::mReCreateDocument()
+{
+    cErrFrame frame("cPrepareDocument.mReCreateDocument");
+    bool result = false;
+    try {
+        if (pService == nullptr)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the service"));
+        const QString freshCopy = freshCopyOf(pDocumentFile);
+        if (!CopyFile(pMSWordTemplate, freshCopy))
+            return result;
+        AddGarbageFile(freshCopy);
+        pFreshCopy = freshCopy;
+        cDocument document = newRecord();
+        document.pID = pDocumentID;
+        if (gRBMode()) {
+            document.pPageTemplateGUID = pPageTemplareGUID;
+            document.pFileFullPath = pDocumentFile;
+            document.pDocName = QFileInfo(pDocumentFile).completeBaseName();
+            pDocument = document;
+            result = true;
+            return result;
+        }
+        const QString name = documentName(true);
+        const bool read = document.mRead();
+        if (read) {
+            if (document.pDocName != name)
+                document.pDocName = testDocumentName(name, true);
+            document.pPageTemplateGUID = pPageTemplareGUID;
+            document.pDateModified = QDateTime::currentDateTime();
+            result = document.mWrite();
+        }
+        pDocument = document;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cPrepareDocument::resolveNewFileName(cDocument& document)
+{
+    cErrFrame frame("cPrepareDocument.resolveNewFileName");
+    bool result = false;
+    try {
+        const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
+        const cConnectionRef connection = openDatabase(docFile, pSQLMode, pConnectionString);
+        if (!connection)
+            return result;
+        const qlonglong id =
+            connection->insertReturningId({"INSERT INTO tbDocuments (DocName) VALUES (?)", {"Dummy Document"}});
+        document.pID = int(id);
+        document.pFileName = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
+        result = id > 0;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+QString cPrepareDocument::testDocumentName(const QString& name, bool acceptOne)
+{
+    cErrFrame frame("cPrepareDocument.testDocumentName");
+    QString candidate = name;
+    try {
+        const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
+        const cConnectionRef connection =
+            getConnection(docFile, mGetConString(docFile, pSQLMode, pConnectionString, QString()));
+        for (int n = 1;; ++n) {
+            const QString count =
+                getResData(connection, {"SELECT COUNT(ID) FROM tbDocuments WHERE DocName=?", {candidate}}, 1).text;
+            if (!isNumeric(count) || count.toInt() <= 0 || (acceptOne && count.toInt() == 1))
+                break;
+            candidate = name + " - " + QString::number(n);
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return candidate;
+}
+
+int cPrepareDocument::resolveBibleBook(const QString& reference)
+{
+    cErrFrame frame("cPrepareDocument.resolveBibleBook");
+    int result = 0;
+    try {
+        if (reference.isEmpty())
+            return result;
+        QString book;
+        const int tab = reference.indexOf('\t');
+        if (tab >= 0) {
+            const int blank = reference.indexOf(' ', tab + 3);
+            book = blank < 0 ? reference.mid(tab + 1) : reference.mid(tab + 1, blank - tab - 1);
+        } else {
+            // From the third character on, so that "1 Kor" keeps its number.
+            const int blank = reference.indexOf(' ', 2);
+            book = blank < 0 ? reference : reference.left(blank);
+        }
+        if (book.endsWith('.'))
+            book.chop(1);
+
+        const QString liturgyFile = resolveCurrentLiturgyFile(pTeskIniFile, pVersion);
+        const cConnectionRef connection = openDatabase(liturgyFile, pSQLMode, pConnectionString);
+        if (!connection)
+            return result;
+        QList<cSql> queries{
+            {"SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE ShortName=?", {book}},
+            {"SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE FullName LIKE ?", {book + "%"}},
+            {"SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE ShortName LIKE ?", {book + "%"}},
+        };
+        if (pVersion == 49 || pVersion == 490) {
+            queries << cSql("SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE ShortNameB LIKE ?", {book + "%"});
+            queries << cSql("SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE ShortNameC LIKE ?", {book + "%"});
+        }
+        for (const cSql& query : queries) {
+            const QString value =
+                getResData(connection, cSql(resolveLanguageTables(query.text, pSQLMode), query.params), 1).text;
+            if (isNumeric(value)) {
+                result = value.toInt();
+                break;
+            }
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+int cPrepareDocument::resolveBranche(int key)
+{
+    cErrFrame frame("cPrepareDocument.resolveBranche");
+    int result = 0;
+    try {
+        const QString archive = ReadIni(pTeskIniFile, "Files", "DocumentPath") + "_SHARED.BIN";
+        if (!FileExists(archive))
+            return result;
+        QFile file(toLocalPath(archive));
+        if (!file.open(QIODevice::ReadOnly))
+            raiseFailure(errNo::PermissionDenied, "The archive tree " + archive + " cannot be read.");
+        cTList tree;
+        tree.LoadAndAdd(file);
+        for (int i = 0; i < tree.ListCount(); ++i) {
+            if (tree.ItemValues("Key", i).toInt() == key) {
+                result = tree.ItemValues("Branch", i).toInt();
+                break;
+            }
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cPrepareDocument::mCreateRBDocument(cDocument& document)
+{
+    cErrFrame frame("cPrepareDocument.mCreateRBDocument");
+    bool result = false;
+    try {
+        const QString folder = getDocumentsFolder() + "/Sorvand/";
+        if (!QDir(folder).exists())
+            QDir().mkpath(folder);
+        if (!QDir(folder).exists()) {
+            gPrompt().show("Error creating document folder '" + folder + "'", gAppTitle(), ePromptIcon::Critical,
+                           ePromptButtons::Ok);
+            return result;
+        }
+        const QString baseName = fileNamePart(pDocFirstName + " - " + pService->pServiceType + " - "
+                                              + cSystemFormats::shortDate(pService->pDate));
+        QString name = baseName;
+        QString file = folder + name + ".DOC";
+        for (int k = 2; FileExists(file); ++k) {
+            name = baseName + " (" + QString::number(k) + ")";
+            file = folder + name + ".DOC";
+        }
+        pDocumentFile = file;
+        pFreshCopy = file;
+        document.pFileFullPath = file;
+        document.pDocName = name;
+        result = CopyFile(pMSWordTemplate, file);
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}

@@ -1,0 +1,521 @@
+#include "document/cTeskPublisherDocument.h"
+
+#include "document/cBackupFiles.h"
+#include "document/cDocumentPreview.h"
+#include "document/word/cWordApplication.h"
+#include "document/word/cWordVersion.h"
+#include "infra/COSInfo.h"
+#include "infra/cErrFrame.h"
+#include "infra/cGlobals.h"
+#include "infra/cPrompt.h"
+#include "infra/iProgress.h"
+#include "infra/mADO.h"
+#include "infra/mGarbageFiles.h"
+#include "infra/mVBFileDisk.h"
+#include "infra/modLog.h"
+#include "resources/cStringTable.h"
+#include "service/cLiturgyItem.h"
+#include "service/cService.h"
+#include "service/cTList.h"
+#include "templates/cIncludeSetting.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kLoadRounds = 10000;
+const QString kStart = QStringLiteral("Start");
+const QString kInsertAfterPoint = QStringLiteral("InsertAfterPoint");
+
+void trace(const QString& text)
+{
+    modLog::writeLog({text});
+}
+
+} // namespace
+
+cTeskPublisherDocument::cTeskPublisherDocument() = default;
+
+cTeskPublisherDocument::~cTeskPublisherDocument() = default;
+
+QString cTeskPublisherDocument::acknowledgementLine()
+{
+    return QStringLiteral("Liturgical texts are printed with the kind permission of their publisher.");
+}
+
+std::optional<cWordDocument> cTeskPublisherDocument::wordDocument() const
+{
+    return mDoc;
+}
+
+bool cTeskPublisherDocument::pIsDirty() const
+{
+    try {
+        return mDoc && !mDoc->Saved();
+    } catch (const cFailure&) {
+        // A document whose office went away has no unsaved state left.
+        return false;
+    }
+}
+
+QString cTeskPublisherDocument::getTmpPath() const
+{
+    return COSInfo::TempPath();
+}
+
+void cTeskPublisherDocument::showStatus(const QString& text)
+{
+    if (pStatusBar)
+        pStatusBar(text);
+}
+
+QString cTeskPublisherDocument::guidOf(int index) const
+{
+    return pTList->ItemValues("GUID", index).toString();
+}
+
+bool cTeskPublisherDocument::mLoadDocument()
+{
+    cErrFrame frame("cTeskPublisherDocument.mLoadDocument");
+    bool result = false;
+    try {
+        const QString file = pFreshCopy.isEmpty() ? pDocument.pFileFullPath : pFreshCopy;
+        trace("Before cTeskPublisherDocument.mLoadDocument.FileExists: " + file);
+        if (!FileExists(file))
+            return result;
+        if (pWebBRowser == nullptr)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the preview"));
+        trace("Before cTeskPublisherDocument.mLoadDocument.Navigate");
+        mDoc.reset();
+        mWordApp = nullptr;
+        loadComplete = false;
+        pWebBRowser->onNavigateComplete = [this] { loadComplete = true; };
+        QCoreApplication::processEvents();
+        pWebBRowser->Navigate(file, pDocument.pFileFullPath);
+        int round = 0;
+        for (; round < kLoadRounds && !loadComplete; ++round)
+            QCoreApplication::processEvents();
+        if (!loadComplete)
+            trace("TimeOut in cTeskPublisherDocement.mLoadDoument");
+        trace("After cTeskPublisherDocument.mLoadDocument.Navigate");
+        const std::optional<cWordDocument> shown = pWebBRowser->Document();
+        if (!shown) {
+            // The preview knows why (a file another program holds, a file
+            // that is no document): report that rather than a guess.
+            raiseFailure(errNo::WordProcessor, pWebBRowser->LoadError().isEmpty() ? wordProcessorMissingMessage()
+                                                                                    : pWebBRowser->LoadError());
+        }
+        cWordApplication* word = pWebBRowser->Application();
+        if (word == nullptr || !isWordProcessorVersionSupported(word->Version())) {
+            gPrompt().show(wordProcessorVersionMessage(), gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
+            return result;
+        }
+        mDoc = shown;
+        mWordApp = word;
+        pFreshCopy.clear();
+        trace("After cTeskPublisherDocument.mLoadDocument is completed");
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cTeskPublisherDocument::mSaveDocument(bool force)
+{
+    cErrFrame frame("cTeskPublisherDocument.mSaveDocument");
+    bool result = false;
+    try {
+        const bool due = force || pIsDirty();
+        if (!due) {
+            result = true;
+            return result;
+        }
+        if (pWebBRowser == nullptr)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the preview"));
+        pWebBRowser->Save();
+        result = true;
+
+        cBackupFile version;
+        version.pDocID = pDocument.pID;
+        version.pDocumentName = pDocument.pDocName;
+        version.pFileFullPath = pDocument.pFileFullPath;
+        version.pPageTemplateGUID = pDocument.pPageTemplateGUID;
+        version.pFilterTemplateID = pFilterTemplateID;
+        if (version.mSave()) {
+            gBackupFiles().pFiles.push_back(version);
+            if (mReloadRestoreFiles)
+                mReloadRestoreFiles();
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cTeskPublisherDocument::mRestoreVersion(const cBackupFile& version)
+{
+    cErrFrame frame("cTeskPublisherDocument.mRestoreVersion");
+    bool result = false;
+    try {
+        if (mDoc && !mSaveDocument(true))
+            return result;
+        if (pWebBRowser != nullptr)
+            pWebBRowser->ShowBlank();
+        mDoc.reset();
+        if (!CopyFile(version.pTmpFileName, pDocument.pFileFullPath))
+            raiseFailure(errNo::FileNotFound, "The saved version " + version.pTmpFileName + " cannot be restored.");
+        if (!mLoadDocument())
+            return result;
+        pDocument.pDocName = version.pDocumentName;
+        pDocument.pPageTemplateGUID = version.pPageTemplateGUID;
+        result = gRBMode() || pDocument.mWrite();
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+void cTeskPublisherDocument::mCleanUp()
+{
+    mDoc.reset();
+    mWordApp = nullptr;
+    pWebBRowser = nullptr;
+}
+
+bool cTeskPublisherDocument::mSelectBookmark(const QString& name)
+{
+    cErrFrame frame("cTeskPublisherDocument.mSelectBookmark");
+    bool result = false;
+    try {
+        if (!mDoc)
+            return result;
+        cWordSelection selection = mDoc->ActiveWindow().Selection();
+        if (mDoc->Bookmarks().Exists(name)) {
+            mDoc->Bookmarks().Select(name);
+            result = true;
+        } else if (selection.End() - selection.Start() >= 2) {
+            selection.Collapse(wdCollapseStart);
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cTeskPublisherDocument::initializeTList()
+{
+    return pTList != nullptr && ::initializeTList(*pTList);
+}
+
+bool cTeskPublisherDocument::mGenerateDocument()
+{
+    cErrFrame frame("cTeskPublisherDocument.mGenerateDocument");
+    bool result = false;
+    try {
+        showStatus(uiText(1153));
+        if (!mDoc)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: no document is loaded"));
+        if (!initializeTList())
+            return result;
+        generating = true;
+        if (pVersion != 10024) {
+            const QString styleSheet = ReadIni(pTeskIniFile, "Files", "TemplatePath") + "MAINPRINT.CSS";
+            if (FileExists(styleSheet)) {
+                const QString copy = getTmpPath() + "MAIN.CSS";
+                CopyFile(styleSheet, copy);
+                AddGarbageFile(copy);
+                useHtmlContent = true;
+            }
+        } else {
+            useHtmlContent = false;
+        }
+        if (doInclude()) {
+            pWebBRowser->Save();
+            result = true;
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    generating = false;
+    return result;
+}
+
+bool cTeskPublisherDocument::doInclude()
+{
+    cErrFrame frame("cTeskPublisherDocument.doInclude");
+    bool result = false;
+    try {
+        const int last = pTList->ListCount() - 1;
+        if (pProgressBar != nullptr)
+            pProgressBar->setRange(0, last);
+        cWordSelection selection = mDoc->ActiveWindow().Selection();
+        selection.GoToBookmark(kStart);
+        cWordRange range = selection.Range();
+        for (int index = 0; index <= last; ++index) {
+            const std::shared_ptr<cLiturgyItem> item = pTList->ItemObject(index);
+            if (pVersion == 10024)
+                useHtmlContent = false;
+            if (item)
+                doIncludeItem(index, range, *item);
+            if (pProgressBar != nullptr)
+                pProgressBar->setValue(index);
+        }
+        if (pVersion == 1010) {
+            range.InsertParagraphAfter();
+            range.InsertParagraphAfter();
+            range.InsertAfter(acknowledgementLine());
+            range.InsertParagraphAfter();
+            range.InsertParagraphAfter();
+            range.Collapse(wdCollapseEnd);
+        }
+        removeEmptyLastPage(*mDoc);
+        selection.GoToBookmark("\\StartOfDoc");
+        if (mWordApp != nullptr)
+            mWordApp->ScreenRefresh();
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cTeskPublisherDocument::removeEmptyLastPage(cWordDocument& doc)
+{
+    cWordSelection selection = doc.ActiveWindow().Selection();
+    if (selection.Information(wdNumberOfPagesInDocument) < 2)
+        return false;
+    selection.GoToBookmark("\\EndOfDoc");
+    selection.GoToBookmark("\\Page");
+    // Only the final paragraph's end stands on the page: it goes, and the
+    // paragraph end before it with it.
+    if (!selection.Text().isEmpty() || selection.Start() == 0)
+        return false;
+    const long at = selection.Start();
+    doc.Range(at - 1, at).Delete();
+    return true;
+}
+
+bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturgyItem& item)
+{
+    cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
+    bool written = false;
+    try {
+        const long start = range.Start();
+        item.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
+        const std::shared_ptr<cIncludeSetting> setting = item.pIncludeSetting;
+        if (!setting)
+            return written;
+        cIncludeSetting& s = *setting;
+        bool scoreWritten = false;
+
+        if (s.pIncludeTitle) {
+            range.InsertAfter(item.pTitle);
+            if (!s.pTitleMSWordStyle.isEmpty())
+                range.setStyle(s.pTitleMSWordStyle);
+            range.InsertParagraphAfter();
+            range.Collapse(wdCollapseEnd);
+            written = true;
+        }
+
+        if (s.pIncludeScore && item.mResolveScoreFiles() && !item.pScoreFiles.isEmpty()) {
+            if (!generating) {
+                range.InsertParagraphAfter();
+                range.Collapse(wdCollapseEnd);
+            }
+            QStringList files;
+            for (const QString& file : item.pScoreFiles) {
+                if (FileExists(file))
+                    files << file;
+            }
+            for (int i = 0; i < files.size(); ++i) {
+                if (!insertScorePicture(range, files[i], s.pContentMSWordStyle))
+                    continue;
+                range.InsertBreak(wdLineBreak);
+                if (pVersion == 47 && i + 1 < files.size())
+                    range.InsertBreak(wdLineBreak);
+            }
+            scoreWritten = true;
+            written = true;
+            if (generating) {
+                if (pVersion == 47) {
+                    if (s.pIncludeContent) {
+                        range.InsertBreak(wdLineBreak);
+                    }
+                } else if (pVersion == 358 || pVersion == 3580) {
+                    if (item.pComponentID != 200)
+                        s.pIncludeContent = false;
+                } else {
+                    s.pIncludeContent = false;
+                }
+            }
+        }
+
+        if (s.pIncludeContent) {
+            item.pTypeOfRead = cLiturgyItem::kReadHtml | cLiturgyItem::kReadText;
+            if (scoreWritten) {
+                range.InsertParagraphAfter();
+                range.Collapse(wdCollapseEnd);
+            }
+            if (item.mCreateContent()) {
+                const int component = item.pComponentID;
+                bool html = false;
+                if (component == 205)
+                    html = true;
+                else if (component == 206 || component == 210)
+                    html = false;
+                else if (component < 200)
+                    html = item.pContentID < 10000 && useHtmlContent;
+                else
+                    html = useHtmlContent;
+                if (!html && !s.pContentMSWordStyle.isEmpty()) {
+                    range.InsertAfter(item.pItemContent);
+                    range.setStyle(s.pContentMSWordStyle);
+                } else {
+                    insertHtmlContent(range, item.pHTMLFile);
+                }
+                range.InsertParagraphAfter();
+                range.Collapse(wdCollapseEnd);
+                written = true;
+            }
+        }
+
+        if (written) {
+            mDoc->Bookmarks().Add(guidOf(index), mDoc->Range(start, range.End()));
+            range.InsertParagraphAfter();
+            range.Collapse(wdCollapseEnd);
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return written;
+}
+
+bool cTeskPublisherDocument::insertScorePicture(cWordRange& range, const QString& file, const QString& style)
+{
+    cErrFrame frame("cTeskPublisherDocument.insertScorePicture");
+    bool result = false;
+    try {
+        if (!style.isEmpty())
+            range.setStyle(style);
+        cWordInlineShape picture = mDoc->InlineShapes().AddPicture(file, range);
+        picture.setLockAspectRatio(false);
+        picture.setScaleWidth(pMusicScalePercentage);
+        picture.setScaleHeight(pMusicScalePercentage);
+        range.Move(wdCharacter, 1);
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+// The placeholder keeps the place behind the inserted file, which ends in a
+// paragraph of its own; the range ends before that paragraph's end, as a
+// text insertion would.
+void cTeskPublisherDocument::insertHtmlContent(cWordRange& range, const QString& htmlFile)
+{
+    range.InsertBreak(wdLineBreak);
+    const long placeholder = range.End() - 1;
+    mDoc->Bookmarks().Add(kInsertAfterPoint, mDoc->Range(placeholder, placeholder + 1));
+    range.SetRange(placeholder, placeholder);
+    range.InsertFile(htmlFile);
+    const cWordRange mark = mDoc->Bookmarks().Item(kInsertAfterPoint);
+    range.setEnd(mark.Start() - 1);
+    mDoc->Bookmarks().Select(kInsertAfterPoint);
+    mDoc->ActiveWindow().Selection().Delete();
+    mDoc->Bookmarks().Delete(kInsertAfterPoint);
+    range.Collapse(wdCollapseEnd);
+}
+
+void cTeskPublisherDocument::mUpdateCurrentItem(int index)
+{
+    cErrFrame frame("cTeskPublisherDocument.mUpdateCurrentItem");
+    try {
+        if (!mDoc || pTList == nullptr)
+            return;
+        if (mWordApp != nullptr)
+            mWordApp->setScreenUpdating(false);
+        const std::shared_ptr<cLiturgyItem> item = pTList->ItemObject(index);
+        const QString guid = guidOf(index);
+        cWordBookmarks bookmarks = mDoc->Bookmarks();
+        if (item && !guid.isEmpty() && bookmarks.Exists(guid)) {
+            const cWordRange old = bookmarks.Item(guid);
+            const long at = old.Start();
+            mDoc->Range(at, old.End()).Delete();
+            if (bookmarks.Exists(guid))
+                bookmarks.Delete(guid);
+            cWordRange range = mDoc->Range(at, at);
+            doIncludeItem(index, range, *item);
+            // The item's own separator came back with it: the old one goes.
+            const long surplus = bookmarks.Exists(guid) ? bookmarks.Item(guid).End() : at;
+            if (mDoc->Range(surplus, surplus + 1).Text() == "\n")
+                mDoc->Range(surplus, surplus + 1).Delete();
+            if (bookmarks.Exists(guid))
+                bookmarks.Select(guid);
+        } else if (item && item->pIncludeSetting
+                   && (item->pIncludeSetting->pIncludeTitle || item->pIncludeSetting->pIncludeContent
+                       || item->pIncludeSetting->pIncludeScore)) {
+            insertCurrentItem(index);
+        }
+        if (mWordApp != nullptr)
+            mWordApp->setScreenUpdating(true);
+    } catch (...) {
+        frame.handle();
+    }
+}
+
+void cTeskPublisherDocument::insertCurrentItem(int index)
+{
+    cErrFrame frame("cTeskPublisherDocument.insertCurrentItem");
+    try {
+        if (!createInsertionPoint(index))
+            return;
+        cWordRange range = mDoc->ActiveWindow().Selection().Range();
+        const std::shared_ptr<cLiturgyItem> item = pTList->ItemObject(index);
+        doIncludeItem(index, range, *item);
+        const QString guid = guidOf(index);
+        cWordBookmarks bookmarks = mDoc->Bookmarks();
+        if (bookmarks.Exists(guid)) {
+            const long surplus = bookmarks.Item(guid).End();
+            mDoc->Range(surplus, surplus + 1).Delete();
+            bookmarks.Select(guid);
+        } else {
+            // Nothing was written after all: the opened paragraph goes again.
+            const long at = range.Start();
+            mDoc->Range(at, at + 1).Delete();
+        }
+    } catch (...) {
+        frame.handle();
+    }
+}
+
+bool cTeskPublisherDocument::createInsertionPoint(int index)
+{
+    cErrFrame frame("cTeskPublisherDocument.createInsertionPoint");
+    bool result = false;
+    try {
+        cWordBookmarks bookmarks = mDoc->Bookmarks();
+        long at = -1;
+        for (int before = index - 1; before >= 0; --before) {
+            const QString guid = guidOf(before);
+            if (!guid.isEmpty() && bookmarks.Exists(guid)) {
+                // Behind the item and the empty paragraph that follows it.
+                at = bookmarks.Item(guid).End() + 1;
+                break;
+            }
+        }
+        if (at < 0 && bookmarks.Exists(kStart))
+            at = bookmarks.Item(kStart).Start();
+        if (at < 0)
+            return result;
+        cWordRange point = mDoc->Range(at, at);
+        point.InsertParagraphAfter();
+        point.Collapse(wdCollapseStart);
+        point.Select();
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "document/word/cWordDocument.h"
+#include "templates/cDocument.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class cBackupFile;
+class cDocumentPreview;
+class cLiturgyItem;
+class cTList;
+class cWordApplication;
+class iProgress;
+
+// The open booklet document: the word-processor document shown in the
+// preview, into which the liturgy order is generated item by item. Every
+// printed item is covered by a bookmark named by its "GUID" cell, so that a
+// single item can be regenerated in place later.
+//
+// The window (or the command line) runs the road of a generation:
+// cPrepareDocument, then pDocument and the settings here, mLoadDocument,
+// cMergeServiceData, mGenerateDocument, mSaveDocument. Output (page limits
+// and the hand-over to the word-output object) joins this object later.
+class cTeskPublisherDocument {
+public:
+    cTeskPublisherDocument();
+    ~cTeskPublisherDocument();
+    cTeskPublisherDocument(const cTeskPublisherDocument&) = delete;
+    cTeskPublisherDocument& operator=(const cTeskPublisherDocument&) = delete;
+
+    cDocument pDocument;
+    cDocumentPreview* pWebBRowser = nullptr;
+    cTList* pTList = nullptr;
+    iProgress* pProgressBar = nullptr;
+    // Panel 1 of the window's status bar.
+    std::function<void(const QString& text)> pStatusBar;
+    QString pTeskIniFile;
+    QString pRootPath;
+    QString pSetupFile;
+    int pServiceID = 0;
+    int pUser = 0;
+    int pVersion = 0;
+    bool pSQLMode = false;
+    QString pConnectionString;
+    int pMusicScalePercentage = 100;
+    bool pRemoveLineBreakesInHymns = false;
+    // The filter template chosen in the window when a version is taken.
+    int pFilterTemplateID = 0;
+    // A re-created document's fresh template copy (cPrepareDocument): loaded
+    // in place of the document file, which the first save replaces.
+    QString pFreshCopy;
+    // Asked to refresh the window's list of restorable versions.
+    std::function<void()> mReloadRestoreFiles;
+
+    bool pIsDirty() const;
+    // The bound word-processor document, if any.
+    std::optional<cWordDocument> wordDocument() const;
+
+    // Shows the document file in the preview and binds its document.
+    bool mLoadDocument();
+    // Saves when forced or when there are unsaved changes, and then takes a
+    // saved version. False when a save was due and failed.
+    bool mSaveDocument(bool force);
+    bool mGenerateDocument();
+    // Regenerates the item at the row in place (or inserts it, when it was
+    // not printed before).
+    void mUpdateCurrentItem(int index);
+    bool mSelectBookmark(const QString& name);
+    // The restore steps of a chosen version: saves the current state (a
+    // version of its own), copies the snapshot over the document file,
+    // loads it again and writes the version's name and page template to
+    // the record. The window asks first and reselects the filter template.
+    bool mRestoreVersion(const cBackupFile& version);
+    void mCleanUp();
+
+    // Removes a last page that holds nothing but the final empty paragraph.
+    static bool removeEmptyLastPage(cWordDocument& doc);
+    // The fixed acknowledgement line of edition 1010.
+    static QString acknowledgementLine();
+
+private:
+    bool initializeTList();
+    bool doInclude();
+    bool doIncludeItem(int index, cWordRange& range, cLiturgyItem& item);
+    bool insertScorePicture(cWordRange& range, const QString& file, const QString& style);
+    void insertHtmlContent(cWordRange& range, const QString& htmlFile);
+    void insertCurrentItem(int index);
+    bool createInsertionPoint(int index);
+    QString guidOf(int index) const;
+    void showStatus(const QString& text);
+    QString getTmpPath() const;
+
+    std::optional<cWordDocument> mDoc;
+    cWordApplication* mWordApp = nullptr;
+    bool loadComplete = false;
+    bool generating = false;
+    bool useHtmlContent = false;
+};
