@@ -638,6 +638,69 @@ double cWordSelection::Information(WdInformation type) const
     });
 }
 
+bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
+{
+    return mDoc->run("look for the top line of a column", [&] {
+        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+        Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
+        Reference<view::XLineCursor> lines(view, UNO_QUERY_THROW);
+        Reference<text::XTextRangeCompare> compare(mDoc->text, UNO_QUERY_THROW);
+        Reference<beans::XPropertySet> viewProps(view, UNO_QUERY_THROW);
+
+        view->collapseToStart();
+        lines->gotoStartOfLine(false);
+        // what the line before the first one looked at ends on
+        sal_Int16 previousPage = 0;
+        sal_Int32 previousTop = 0;
+        Reference<text::XTextCursor> firstLine = mDoc->copyOf(view->getStart());
+        const bool atTextStart = !view->goLeft(1, false);
+        if (!atTextStart) {
+            previousTop = view->getPosition().Y;
+            previousPage = pages->getPage();
+            view->gotoRange(firstLine->getStart(), false);
+        }
+        bool first = atTextStart;
+
+        // the left margin of the page style in use, read again when the
+        // page changes
+        sal_Int16 marginPage = 0;
+        sal_Int32 margin = 0;
+        for (long looked = 0; looked < maxLines; ++looked) {
+            const awt::Point at = view->getPosition();
+            const sal_Int16 page = pages->getPage();
+            if (lastPage > 0 && page > lastPage)
+                return false;
+            const bool columnTop = first || page != previousPage || previousTop >= at.Y;
+            first = false;
+            if (columnTop) {
+                if (page != marginPage) {
+                    mDoc->pageStyleAt(view->getStart())->getPropertyValue(OUString("LeftMargin")) >>= margin;
+                    marginPage = page;
+                }
+                Reference<text::XTextTable> table;
+                viewProps->getPropertyValue(OUString("TextTable")) >>= table;
+                if (!table.is() && toPoints(at.X + margin) > rightOf)
+                    return true;
+            }
+            previousTop = at.Y;
+            previousPage = page;
+            // on to the next line, as GoTo next line goes
+            Reference<text::XTextCursor> lineStart = mDoc->copyOf(view->getStart());
+            lines->gotoEndOfLine(false);
+            if (!view->goRight(1, false)) {
+                view->gotoRange(lineStart->getStart(), false);
+                return false;
+            }
+            lines->gotoStartOfLine(false);
+            if (compare->compareRegionStarts(lineStart->getStart(), view->getStart()) != 1) {
+                view->gotoRange(lineStart->getStart(), false);
+                return false;
+            }
+        }
+        return false;
+    });
+}
+
 void cWordSelection::FontShrink()
 {
     mDoc->run("make the font smaller", [&] { mDoc->dispatch("Shrink"); });

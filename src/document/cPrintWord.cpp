@@ -1,0 +1,540 @@
+#include "document/cPrintWord.h"
+
+#include "document/cPrintOrder.h"
+#include "document/word/cWordApplication.h"
+#include "infra/cErrFrame.h"
+#include "infra/cFailure.h"
+#include "infra/cGlobals.h"
+#include "infra/COSInfo.h"
+#include "infra/cPrompt.h"
+#include "infra/iProgress.h"
+#include "infra/mGarbageFiles.h"
+#include "infra/mVBFileDisk.h"
+#include "resources/cStringTable.h"
+#include "templates/cPageTemplate.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace {
+
+// Bound of every layout walk: lines per search, columns per document.
+constexpr long kScanBound = 10000;
+
+QString formatName(int printFormat)
+{
+    switch (printFormat) {
+    case cPageTemplate::kBooklet:
+        return "a booklet";
+    case cPageTemplate::kTriFold:
+        return "a tri-fold";
+    default:
+        return "a half-sheet";
+    }
+}
+
+} // namespace
+
+cPrintWord::cPrintWord() = default;
+
+cPrintWord::~cPrintWord()
+{
+    mCleanUp();
+}
+
+int cPrintWord::pageLimitMessage(int printFormat, int pageCount)
+{
+    if (printFormat == cPageTemplate::kTriFold && pageCount > 2)
+        return 1154;
+    if (printFormat == cPageTemplate::kHalfSheet && pageCount > 1)
+        return 1155;
+    return 0;
+}
+
+qint64 cPrintWord::officeProcessId() const
+{
+    return mOwnWord ? mOwnWord->processId() : 0;
+}
+
+bool cPrintWord::mPrint(const QString& action)
+{
+    cErrFrame frame("cPrintWord.mPrint");
+    bool result = false;
+    pOutputDone = false;
+    const QString remembered = pStatusBar ? pStatusBar->panelText(1) : QString();
+    try {
+        if (pProgressBar) {
+            pProgressBar->setRange(0, 1);
+            pProgressBar->setValue(0);
+        }
+        if (createTmpFile()) {
+            startWordProcessor(action == kPreview);
+            setStatusText(uiText(1173));
+            if (!getColumns()) {
+                quitWordProcessor();
+            } else {
+                setProgress(0);
+                setStatusText(uiText(1174));
+                if (pTypeOfOutput != cPageTemplate::kPlain)
+                    reduceMargins();
+                if (!generateOutputDocument()) {
+                    quitWordProcessor();
+                } else {
+                    setProgress(0);
+                    if (!pPdfFile.isEmpty())
+                        mOutput->ExportAsPDF(pPdfFile);
+                    if (action == kPreview) {
+                        setZoom();
+                        mWord->setScreenUpdating(true);
+                        mWord->setVisible(true);
+                        mWord->ScreenRefresh();
+                        mWord->Activate();
+                        result = true;
+                    } else if (action == kPrint) {
+                        setStatusText(uiText(1175));
+                        mWord->setActivePrinter(pPrinter);
+                        mOutput->PrintOut();
+                    }
+                    pOutputDone = true;
+                }
+            }
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    if (pStatusBar)
+        pStatusBar->setPanelText(1, remembered);
+    if (pProgressBar)
+        pProgressBar->setValue(0);
+    return result;
+}
+
+bool cPrintWord::mCleanUp()
+{
+    cErrFrame frame("cPrintWord.mCleanUp");
+    try {
+        quitWordProcessor();
+    } catch (...) {
+        frame.handle();
+    }
+    return true;
+}
+
+void cPrintWord::startWordProcessor(bool interactive)
+{
+    if (pWordApplication) {
+        mWord = pWordApplication;
+        mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
+        return;
+    }
+    cWordApplication::cOptions options;
+    options.interactive = interactive;
+    mOwnWord = std::make_unique<cWordApplication>(options);
+    mWord = mOwnWord.get();
+    mWord->onDocumentBeforeClose([this](cWordDocument& doc, bool&) {
+        if (doc.ActiveWindow().View().Type() == wdPrintPreview)
+            return;
+        doc.setSaved(true);
+        // quit once the office has finished closing
+        QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(mAlive)] {
+            if (!alive.expired())
+                quitWordProcessor();
+        });
+    });
+    mWord->onDocumentBeforeSave([](cWordDocument& doc, bool&, bool& cancel) {
+        // the output is never saved from the word processor
+        cancel = true;
+        doc.setSaved(true);
+    });
+    mWord->onQuit([this] {
+        if (!mQuitting && eWordIsQuitting)
+            eWordIsQuitting();
+    });
+    mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
+    mWord->setVisible(false);
+    mWord->setScreenUpdating(false);
+}
+
+void cPrintWord::quitWordProcessor()
+{
+    if (!mWord)
+        return;
+    mWord = nullptr;
+    std::unique_ptr<cWordDocument> output = std::move(mOutput);
+    if (!mOwnWord) {
+        if (output)
+            output->Close();
+        return;
+    }
+    // the caller ends the run; it needs no news of it
+    mQuitting = true;
+    std::unique_ptr<cWordApplication> word = std::move(mOwnWord);
+    output.reset();
+    word->Quit();
+    mQuitting = false;
+}
+
+bool cPrintWord::createTmpFile()
+{
+    cErrFrame frame("cPrintWord.createTmpFile");
+    bool result = false;
+    try {
+        // a name of this run's own, so that runs never share a copy, made
+        // without following a planted link
+        const QFileInfo name(uiText(1176));
+        QTemporaryFile target(COSInfo::TempPath() + name.completeBaseName() + " XXXXXX." + name.suffix());
+        target.setAutoRemove(false);
+        if (!target.open())
+            raiseFailure(errNo::PermissionDenied, "No temporary file can be made in " + COSInfo::TempPath());
+        const QString path = target.fileName();
+        target.close();
+        if (CopyFile(pFileName, path)) {
+            pTmpPrintFile = path;
+            result = true;
+        }
+        AddGarbageFile(path);
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cPrintWord::getColumns()
+{
+    cErrFrame frame("cPrintWord.getColumns");
+    bool result = false;
+    try {
+        mColumns.clear();
+        mPanelCount = 0;
+        cWordSelection sel = mOutput->ActiveWindow().Selection();
+        mPageCount = pages();
+        if (pProgressBar)
+            pProgressBar->setRange(0, mPageCount);
+        sel.GoToBookmark("\\EndOfDoc");
+        pEndOfDocument = sel.Start();
+        sel.GoToBookmark("\\StartOfDoc");
+
+        if (pTypeOfOutput != cPageTemplate::kPlain && pTypeOfOutput >= cPageTemplate::kBooklet
+            && pTypeOfOutput <= cPageTemplate::kHalfSheet && mOutput->PageSetup().TextColumns() < 2)
+            raiseFailure(errNo::General, "The document is laid out in one column per page, so it cannot be "
+                                         "printed as " + formatName(pTypeOfOutput)
+                                             + ". Generate it with a page template of that print format.");
+        bool scanned = false;
+        switch (pTypeOfOutput) {
+        case cPageTemplate::kPlain:
+            scanned = true;
+            break;
+        case cPageTemplate::kBooklet:
+            scanned = getBookletColumns(sel);
+            break;
+        case cPageTemplate::kTriFold:
+            scanned = getTriFoldColumns(sel);
+            break;
+        case cPageTemplate::kHalfSheet:
+            scanned = getHalfSheetColumns(sel);
+            break;
+        default:
+            gPrompt().show("Missing source in getColumns..... ", gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
+            break;
+        }
+        result = scanned && resolvePrintOrder();
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+// Every page splits into a left and a right half. The right half begins at
+// the first top line of a column right of the middle of the page; the
+// search stays on its page, so a page whose right half is empty keeps an
+// empty panel instead of taking the next page's right half.
+bool cPrintWord::getBookletColumns(cWordSelection& sel)
+{
+    const double halfPage = mOutput->PageSetup().PageWidth() / 2;
+    for (int p = 1; p <= mPageCount; ++p) {
+        sel.GoTo(wdGoToPage, wdGoToAbsolute, p);
+        setProgress(int(sel.Information(wdActiveEndPageNumber)));
+        sel.GoToBookmark("\\Page");
+        const long pageStart = sel.Start();
+        const long pageEnd = p == mPageCount ? pEndOfDocument : sel.End() - 1;
+        sel.SetRange(pageStart, pageStart);
+        sel.GoTo(wdGoToLine, wdGoToNext, 1);
+        if (sel.GoToColumnTop(halfPage, p, kScanBound)) {
+            const long rightStart = sel.Start();
+            addColumn(pageStart, rightStart - 1);
+            addColumn(rightStart, pageEnd);
+        } else if (p == mPageCount) {
+            addColumn(pageStart, pEndOfDocument);
+        } else {
+            addColumn(pageStart, pageEnd);
+            addColumn(pageEnd + 1, pageEnd);
+        }
+    }
+    return true;
+}
+
+// The general column scan. It ends at the end of the document: when no
+// further line follows the start of a column, that column runs to the end
+// of the document and is the last one.
+bool cPrintWord::getTriFoldColumns(cWordSelection& sel)
+{
+    long columnStart = 0;
+    for (long guard = 0; guard < kScanBound; ++guard) {
+        setProgress(int(sel.Information(wdActiveEndPageNumber)));
+        columnStart = sel.Start();
+        if (!findNextLine())
+            break;
+        if (!findNextColumn(pEndOfDocument))
+            break;
+        addColumn(columnStart, sel.Start() - 1);
+    }
+    if (columnStart < pEndOfDocument && (mColumns.empty() || columnStart > mColumns.back().pStart))
+        addColumn(columnStart, pEndOfDocument);
+    return true;
+}
+
+bool cPrintWord::getHalfSheetColumns(cWordSelection& sel)
+{
+    const double halfPage = mOutput->PageSetup().PageWidth() / 2;
+    const long start = sel.Start();
+    sel.GoTo(wdGoToLine, wdGoToNext, 1);
+    if (sel.GoToColumnTop(halfPage, 0, kScanBound)) {
+        const long rightStart = sel.Start();
+        addColumn(start, rightStart - 1);
+        addColumn(rightStart, pEndOfDocument);
+    } else {
+        addColumn(start, pEndOfDocument);
+    }
+    return true;
+}
+
+void cPrintWord::addColumn(long start, long end)
+{
+    cPrintColumn column;
+    column.pStart = int(start);
+    column.pEnd = int(end);
+    column.pColumnID = int(mColumns.size()) + 1;
+    // the style of the column's last line, read without moving the selection
+    if (end >= 0)
+        column.pStyleLastLine = mOutput->Range(end, end).Style();
+    mColumns.push_back(column);
+}
+
+// Steps off the current line: true when another line follows in reading
+// order, false at the last line of the document.
+bool cPrintWord::findNextLine()
+{
+    cErrFrame frame("cPrintWord.findNextLine");
+    bool result = false;
+    try {
+        cWordSelection sel = mOutput->ActiveWindow().Selection();
+        const long before = sel.Start();
+        sel.GoTo(wdGoToLine, wdGoToNext, 1);
+        result = sel.Start() != before;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+// From the current line on, finds the top line of the next text column
+// (outside a table) before endPosition; the selection ends at its start.
+bool cPrintWord::findNextColumn(long endPosition)
+{
+    cErrFrame frame("cPrintWord.findNextColumn");
+    bool result = false;
+    try {
+        cWordSelection sel = mOutput->ActiveWindow().Selection();
+        result = sel.GoToColumnTop(-1, 0, kScanBound) && sel.Start() < endPosition;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cPrintWord::resolvePrintOrder()
+{
+    cErrFrame frame("cPrintWord.resolvePrintOrder");
+    bool result = false;
+    try {
+        result = cPrintOrder::resolve(pTypeOfOutput, mColumns, mPanelCount);
+        if (!result)
+            gPrompt().show("Missing source in resolvePrintOrder", gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+int cPrintWord::pages() const
+{
+    return int(mOutput->ActiveWindow().Selection().Information(wdNumberOfPagesInDocument));
+}
+
+void cPrintWord::setProgress(int value)
+{
+    if (pProgressBar)
+        pProgressBar->setValue(value);
+}
+
+// Folded sheets need the room: margins above 30 points shrink (the top by
+// 10, the bottom by 15).
+void cPrintWord::reduceMargins()
+{
+    cWordPageSetup page = mOutput->PageSetup();
+    if (page.TopMargin() > 30)
+        page.setTopMargin(page.TopMargin() - 10);
+    if (page.BottomMargin() > 30)
+        page.setBottomMargin(page.BottomMargin() - 15);
+}
+
+// Copies the column behind everything, keeping the style of its last line.
+void cPrintWord::pasteColumn(const cPrintColumn& column, bool resetSpaceBefore)
+{
+    cWordSelection sel = mOutput->ActiveWindow().Selection();
+    sel.SetRange(column.pStart, column.pEnd);
+    sel.Copy();
+    sel.GoToBookmark("\\EndOfDoc");
+    const long panelStart = sel.Start();
+    sel.Paste();
+    if (resetSpaceBefore) {
+        sel.SetRange(panelStart, panelStart);
+        sel.setSpaceBefore(0);
+    }
+    if (!column.pStyleLastLine.isEmpty()) {
+        sel.GoToBookmark("\\EndOfDoc");
+        sel.setStyle(column.pStyleLastLine);
+    }
+}
+
+// A break that pushed the output onto one page more than allowed is taken
+// back.
+void cPrintWord::undoSpilledBreak(int allowedPages)
+{
+    if (pages() <= allowedPages)
+        return;
+    cWordSelection sel = mOutput->ActiveWindow().Selection();
+    sel.Move(wdCharacter, -1);
+    sel.Delete(wdCharacter, 1);
+}
+
+bool cPrintWord::generateOutputDocument()
+{
+    cErrFrame frame("cPrintWord.generateOutputDocument");
+    bool result = false;
+    try {
+        if (mPanelCount > 0 && pProgressBar)
+            pProgressBar->setRange(0, mPanelCount);
+        cWordSelection sel = mOutput->ActiveWindow().Selection();
+        switch (pTypeOfOutput) {
+        case cPageTemplate::kPlain:
+            result = true;
+            break;
+        case cPageTemplate::kBooklet:
+        case cPageTemplate::kTriFold: {
+            const bool booklet = pTypeOfOutput == cPageTemplate::kBooklet;
+            sel.GoToBookmark("\\EndOfDoc");
+            sel.InsertBreak(wdPageBreak);
+            for (int k = 1; k <= mPanelCount; ++k) {
+                setProgress(k);
+                const auto column = std::find_if(mColumns.begin(), mColumns.end(),
+                                                 [k](const cPrintColumn& c) { return c.pPrintOrder == k; });
+                if (column != mColumns.end() && column->pEnd > column->pStart)
+                    pasteColumn(*column, true);
+                if (k == mPanelCount)
+                    break;
+                const int before = pages();
+                sel.GoToBookmark("\\EndOfDoc");
+                sel.InsertBreak(wdColumnBreak);
+                const bool sideEnds = booklet ? k % 2 == 0 : k % 3 == 0;
+                undoSpilledBreak(sideEnds ? before + 1 : before);
+            }
+            sel.SetRange(0, pEndOfDocument + 1);
+            sel.Delete();
+            if (pages() > (booklet ? mPanelCount / 2 : 2))
+                sel.Delete();
+            result = true;
+            break;
+        }
+        case cPageTemplate::kHalfSheet: {
+            const int before = pages();
+            sel.GoToBookmark("\\EndOfDoc");
+            sel.InsertBreak(wdPageBreak);
+            undoSpilledBreak(before + 1);
+            const cPrintColumn first = mColumns.at(0);
+            const bool hasText = first.pEnd > first.pStart;
+            setProgress(1);
+            if (hasText)
+                pasteColumn(first, false);
+            setProgress(2);
+            sel.GoToBookmark("\\EndOfDoc");
+            sel.InsertBreak(wdColumnBreak);
+            if (hasText)
+                pasteColumn(first, false);
+            if (mColumns.size() > 1) {
+                const cPrintColumn second = mColumns.at(1);
+                setProgress(3);
+                sel.GoToBookmark("\\EndOfDoc");
+                sel.InsertBreak(wdColumnBreak);
+                pasteColumn(second, false);
+                setProgress(4);
+                const int now = pages();
+                sel.GoToBookmark("\\EndOfDoc");
+                sel.InsertBreak(wdColumnBreak);
+                undoSpilledBreak(now);
+                pasteColumn(second, false);
+            }
+            sel.SetRange(0, pEndOfDocument + 1);
+            sel.Delete();
+            if (pages() > 2)
+                sel.Delete();
+            result = true;
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cPrintWord::setZoom()
+{
+    cErrFrame frame("cPrintWord.setZoom");
+    bool result = false;
+    try {
+        struct cLayout {
+            int columns;
+            int rows;
+        };
+        static const cLayout kByPages[] = {{1, 1}, {2, 1}, {2, 2}, {2, 2}, {3, 2}, {3, 2}};
+        const int count = pages();
+        const cLayout layout = count >= 1 && count <= 6 ? kByPages[count - 1] : cLayout{3, 3};
+        cWordZoom zoom = mOutput->ActiveWindow().View().Zoom();
+        zoom.setPageColumns(layout.columns);
+        zoom.setPageRows(layout.rows);
+        if (count == 1)
+            zoom.setPageFit(wdPageFitBestFit);
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cPrintWord::setStatusText(const QString& text)
+{
+    cErrFrame frame("cPrintWord.setStatusText");
+    bool result = false;
+    try {
+        if (pStatusBar)
+            pStatusBar->setPanelText(1, text);
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "templates/cPrintColumn.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class cWordApplication;
+class cWordDocument;
+class cWordSelection;
+class iProgress;
+
+// The status bar of the main window as the output uses it: panel 1 carries
+// the texts of the run.
+class iOutputStatusBar {
+public:
+    virtual ~iOutputStatusBar() = default;
+    virtual QString panelText(int panel) const = 0;
+    virtual void setPanelText(int panel, const QString& text) = 0;
+};
+
+// Turns a finished service document into the sheet that is printed: the
+// laid-out columns of its print format are found, put in the order that
+// reads in sequence once the sheet is printed double-sided and folded, and
+// printed, previewed or written as PDF. Works on a temporary copy in a
+// private word-processor instance; the user's document is never touched.
+//
+// One object serves one run: set the properties, call mPrint; when it
+// returns false call mCleanUp and drop the object, when it returns true
+// (a preview is open) keep it until eWordIsQuitting.
+class cPrintWord {
+public:
+    cPrintWord();
+    ~cPrintWord();
+    cPrintWord(const cPrintWord&) = delete;
+    cPrintWord& operator=(const cPrintWord&) = delete;
+
+    static constexpr const char* kPrint = "ID_PRINT";
+    static constexpr const char* kPreview = "ID_PREVIEW";
+
+    QString pFileName;
+    QString pTmpPrintFile;
+    int pTypeOfOutput = 0;
+    long pEndOfDocument = 0;
+    iOutputStatusBar* pStatusBar = nullptr;
+    iProgress* pProgressBar = nullptr;
+    // Geometry (twips) and state of the caller's window: stored only.
+    int pLeft = 0;
+    int pTop = 0;
+    int pWidth = 0;
+    int pHeight = 0;
+    short pWindowState = 0;
+    // When set, the imposed result is also written to this PDF file, with
+    // any action (before printing, so a refused print job still leaves it).
+    QString pPdfFile;
+    // The CUPS queue "ID_PRINT" sends to; empty for the default printer.
+    QString pPrinter;
+    // A running instance to work in instead of a private one (tests and
+    // benchmarks share one); the run then closes its copy instead of
+    // quitting, and no events are connected.
+    cWordApplication* pWordApplication = nullptr;
+
+    // The whole run for "ID_PRINT" or "ID_PREVIEW" (any other action only
+    // writes pPdfFile). True only when a preview is left open.
+    bool mPrint(const QString& action);
+    // Quits the word-processor instance without saving, if there is one.
+    bool mCleanUp();
+
+    // True when the last mPrint produced everything it was asked for
+    // (the print job queued, the preview shown, the PDF written).
+    bool pOutputDone = false;
+
+    // The page limit of the folded formats, checked before a run: message
+    // 1154 for a tri-fold of more than 2 pages, 1155 for a half-sheet of
+    // more than 1 page, else 0.
+    static int pageLimitMessage(int printFormat, int pageCount);
+
+    // What the last run found: the columns in order of discovery, the pages
+    // of the source layout and the number of output positions.
+    const std::vector<cPrintColumn>& columns() const { return mColumns; }
+    int pageCount() const { return mPageCount; }
+    int panelCount() const { return mPanelCount; }
+    // The office process of the run (0 when none), for watching it.
+    qint64 officeProcessId() const;
+
+    // Raised when the word-processor instance of this run quits (not for
+    // the quit mCleanUp makes), on the thread of the Qt event loop.
+    std::function<void()> eWordIsQuitting;
+
+private:
+    bool createTmpFile();
+    bool getColumns();
+    bool findNextLine();
+    bool findNextColumn(long endPosition);
+    bool resolvePrintOrder();
+    bool generateOutputDocument();
+    bool setZoom();
+    bool setStatusText(const QString& text);
+
+    bool getBookletColumns(cWordSelection& sel);
+    bool getTriFoldColumns(cWordSelection& sel);
+    bool getHalfSheetColumns(cWordSelection& sel);
+    void addColumn(long start, long end);
+    void pasteColumn(const cPrintColumn& column, bool resetSpaceBefore);
+    void undoSpilledBreak(int allowedPages);
+    int pages() const;
+    void setProgress(int value);
+    void reduceMargins();
+    void startWordProcessor(bool interactive);
+    void quitWordProcessor();
+
+    std::vector<cPrintColumn> mColumns;
+    int mPageCount = 0;
+    int mPanelCount = 0;
+    std::unique_ptr<cWordApplication> mOwnWord;
+    cWordApplication* mWord = nullptr;
+    std::unique_ptr<cWordDocument> mOutput;
+    bool mQuitting = false;
+    // Lets a deferred quit know whether the object still exists.
+    std::shared_ptr<int> mAlive = std::make_shared<int>();
+};
