@@ -1,5 +1,7 @@
 #include "cOptions.h"
 
+#include <cstdio>
+
 cOptions::cOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& switches)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -22,6 +24,33 @@ cOptions::cOptions(const QStringList& args, const QStringList& valueOptions, con
             return;
         }
     }
+}
+
+void cOptions::require(const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (mError.isEmpty() && !has(name))
+            mError = "--" + name + " is required";
+    }
+}
+
+cHostValues cOptions::hostValues()
+{
+    cHostValues host;
+    host.ini = value("ini");
+    host.sqlMode = has("sql");
+    host.conninfo = value("sql");
+    host.edition = number("edition", 0).value_or(0);
+    host.user = number("user", 0).value_or(0);
+    host.subLanguage = number("sub-language", 0).value_or(0);
+    host.service = number("service", 0).value_or(0);
+    return host;
+}
+
+int cOptions::fail(const char* command, const char* usage) const
+{
+    std::fprintf(stderr, "sorvand %s: %s\nusage: %s\n", command, qPrintable(mError), usage);
+    return 2;
 }
 
 QString cOptions::value(const QString& name, const QString& fallback) const

@@ -6,6 +6,17 @@
 
 #include <optional>
 
+// The host values a command that works on a parish is given.
+struct cHostValues {
+    QString ini;
+    bool sqlMode = false;
+    QString conninfo; // --sql
+    int edition = 0;
+    int user = 0;
+    int subLanguage = 0;
+    int service = 0;
+};
+
 // "--name value" options and "--flag" switches of one command.
 class cOptions {
 public:
@@ -19,6 +30,12 @@ public:
     QString value(const QString& name, const QString& fallback = QString()) const;
     // The option as a whole number; an error when it is given but not a number.
     std::optional<int> number(const QString& name, int fallback);
+    // An error when one of the options was not given.
+    void require(const QStringList& names);
+    // --ini, --sql, --edition, --user, --sub-language and --service as given.
+    cHostValues hostValues();
+    // Prints the error and the usage line on standard error; returns the exit code 2.
+    int fail(const char* command, const char* usage) const;
 
 private:
     QMap<QString, QString> mValues;

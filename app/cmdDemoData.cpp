@@ -4,7 +4,6 @@
 #include "cDemoParish.h"
 #include "cOptions.h"
 
-
 #include <cstdio>
 
 // Writes a demo parish with its page templates (made by a private word
@@ -14,12 +13,9 @@ int runDemoData(const QStringList& args)
 {
     cOptions options(args, {"out", "sql", "edition"}, {});
     const auto edition = options.number("edition", 47);
-    if (!options.ok() || !options.has("out")) {
-        std::fprintf(stderr, "sorvand demo-data: %s\n",
-                     qPrintable(options.ok() ? QStringLiteral("--out DIR is required") : options.error()));
-        std::fprintf(stderr, "usage: sorvand demo-data --out DIR [--sql CONNINFO] [--edition N]\n");
-        return 2;
-    }
+    options.require({"out"});
+    if (!options.ok())
+        return options.fail("demo-data", "sorvand demo-data --out DIR [--sql CONNINFO] [--edition N]");
     cDemoParish parish({options.value("out"), options.value("sql"), *edition});
     QString error;
     if (!parish.write(&error) || !writeDemoPageTemplates(parish.templateRoot(), &error)) {

@@ -67,25 +67,19 @@ QString wordProcessor()
 int runDoctor(const QStringList& args)
 {
     cOptions options(args, {"ini", "edition", "sub-language", "user", "service", "sql", "root", "setup-file"}, {});
-    const auto edition = options.number("edition", 0);
-    const auto subLanguage = options.number("sub-language", 0);
-    const auto user = options.number("user", 0);
-    const auto service = options.number("service", 0);
-    if (!options.ok() || !options.has("ini")) {
-        std::fprintf(stderr, "sorvand doctor: %s\n",
-                     qPrintable(options.ok() ? QStringLiteral("--ini FILE is required") : options.error()));
-        std::fprintf(stderr, "usage: sorvand doctor --ini FILE [--edition N] [--sub-language N] [--user N] "
-                             "[--service ID] [--sql CONNINFO] [--root PATH] [--setup-file NAME]\n");
-        return 2;
-    }
-    const QString ini = options.value("ini");
-    const bool sqlMode = options.has("sql");
-    const QString conninfo = options.value("sql");
+    options.require({"ini"});
+    const cHostValues host = options.hostValues();
+    if (!options.ok())
+        return options.fail("doctor", "sorvand doctor --ini FILE [--edition N] [--sub-language N] [--user N] "
+                                      "[--service ID] [--sql CONNINFO] [--root PATH] [--setup-file NAME]");
+    const QString& ini = host.ini;
+    const bool sqlMode = host.sqlMode;
+    const QString& conninfo = host.conninfo;
 
     auto globals = cGlobals::acquire();
     gErrHandler().setDisplayMsgOnError(false);
-    gSubLanguage() = *subLanguage;
-    gLanguageBase() = languageBaseForVersion(*edition);
+    gSubLanguage() = host.subLanguage;
+    gLanguageBase() = languageBaseForVersion(host.edition);
     gAppTitle() = uiText(1001);
 
     if (!FileExists(ini)) {
@@ -108,10 +102,10 @@ int runDoctor(const QStringList& args)
         print(key, value + presence(found));
     }
 
-    const QString liturgy = resolveCurrentLiturgyFile(ini, *edition);
+    const QString liturgy = resolveCurrentLiturgyFile(ini, host.edition);
     print("Liturgy database", liturgy + presence(FileExists(liturgy)));
     print("Template root",
-          resolveTemplateRoot(options.value("root"), ini, sqlMode, options.value("setup-file"), *edition));
+          resolveTemplateRoot(options.value("root"), ini, sqlMode, options.value("setup-file"), host.edition));
 
     // The databases every service needs.
     const QList<std::pair<QString, QString>> needed = {
@@ -140,9 +134,9 @@ int runDoctor(const QStringList& args)
         publisher.setPTeskIniFile(ini);
         publisher.setPSQLMode(sqlMode);
         publisher.setPConnectionString(conninfo);
-        publisher.setPServiceID(*service);
-        publisher.setPUser(*user);
-        publisher.setPVersion(*edition);
+        publisher.setPServiceID(host.service);
+        publisher.setPUser(host.user);
+        publisher.setPVersion(host.edition);
         print("Detail plan", publisher.IsValidService() ? "yes" : "no");
     }
 

@@ -53,32 +53,25 @@ void printFields(const cService& service)
 int runService(const QStringList& args)
 {
     cOptions options(args, {"ini", "service", "edition", "user", "sub-language", "sql"}, {"content"});
-    const auto service = options.number("service", 0);
-    const auto edition = options.number("edition", 0);
-    const auto user = options.number("user", 0);
-    const auto subLanguage = options.number("sub-language", 0);
-    if (!options.ok() || !options.has("ini") || !options.has("service")) {
-        std::fprintf(stderr, "sorvand service: %s\n",
-                     qPrintable(options.ok() ? QStringLiteral("--ini FILE and --service ID are required")
-                                             : options.error()));
-        std::fprintf(stderr, "usage: sorvand service --ini FILE --service ID [--edition N] [--user N] "
-                             "[--sub-language N] [--sql CONNINFO] [--content]\n");
-        return 2;
-    }
-    const QString ini = options.value("ini");
-    const bool sqlMode = options.has("sql");
-    const QString conninfo = options.value("sql");
+    options.require({"ini", "service"});
+    const cHostValues host = options.hostValues();
+    if (!options.ok())
+        return options.fail("service", "sorvand service --ini FILE --service ID [--edition N] [--user N] "
+                                       "[--sub-language N] [--sql CONNINFO] [--content]");
+    const QString& ini = host.ini;
+    const bool sqlMode = host.sqlMode;
+    const QString& conninfo = host.conninfo;
     const bool withContent = options.has("content");
 
     cTeskPublisher publisher;
     publisher.setPTeskIniFile(ini);
     publisher.setPSQLMode(sqlMode);
     publisher.setPConnectionString(conninfo);
-    publisher.setPServiceID(*service);
-    publisher.setPVersion(*edition);
-    publisher.setPUser(*user);
-    publisher.setPSubLanguage(*subLanguage);
-    gLanguageBase() = languageBaseForVersion(*edition);
+    publisher.setPServiceID(host.service);
+    publisher.setPVersion(host.edition);
+    publisher.setPUser(host.user);
+    publisher.setPSubLanguage(host.subLanguage);
+    gLanguageBase() = languageBaseForVersion(host.edition);
     gAppTitle() = uiText(1001);
     if (!publisher.IsValidService()) {
         std::fprintf(stderr, "sorvand service: %s\n", qPrintable(uiText(1002)));
@@ -90,23 +83,23 @@ int runService(const QStringList& args)
     loader.pTeskIniFile = ini;
     loader.pSQLMode = sqlMode;
     loader.pConnectionString = conninfo;
-    loader.pVersion = *edition;
-    loader.pServiceID = *service;
+    loader.pVersion = host.edition;
+    loader.pServiceID = host.service;
     loader.pTList = &list;
     if (!loader.mLoad()) {
-        std::fprintf(stderr, "sorvand service: the liturgy order of service %d cannot be loaded\n", *service);
+        std::fprintf(stderr, "sorvand service: the liturgy order of service %d cannot be loaded\n", host.service);
         return 1;
     }
 
     const QString planFile = ReadIni(ini, "Files", "PlanFile");
     cConsoleProgress progress("Reading liturgy items");
     cService record;
-    record.pID = *service;
+    record.pID = host.service;
     record.pConnection = openDatabase(planFile, sqlMode, conninfo);
     record.pTList = &list;
     record.pTeskIniFile = ini;
-    record.pVersion = *edition;
-    record.pUser = *user;
+    record.pVersion = host.edition;
+    record.pUser = host.user;
     record.pSQLMode = sqlMode;
     record.pConnectionString = conninfo;
     record.pUseProgressBar = true;
@@ -125,8 +118,8 @@ int runService(const QStringList& args)
     filler.pTList = &pane;
     filler.pService = &record;
     filler.pTeskIniFile = ini;
-    filler.pVersion = *edition;
-    filler.pUser = *user;
+    filler.pVersion = host.edition;
+    filler.pUser = host.user;
     filler.pSQLMode = sqlMode;
     filler.pConnectionString = conninfo;
     filler.mPopulateServiceInfo();

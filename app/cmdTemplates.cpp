@@ -44,38 +44,33 @@ int runTemplates(const QStringList& args)
 {
     cOptions options(args, {"ini", "service", "edition", "user", "sql", "page-template", "root", "setup-file"},
                      {"remove-optional"});
-    const auto service = options.number("service", 0);
-    const auto edition = options.number("edition", 0);
-    const auto user = options.number("user", 0);
-    if (!options.ok() || !options.has("ini") || !options.has("service")) {
-        std::fprintf(stderr, "sorvand templates: %s\n",
-                     qPrintable(options.ok() ? QStringLiteral("--ini FILE and --service ID are required")
-                                             : options.error()));
-        std::fprintf(stderr, "usage: sorvand templates --ini FILE --service ID [--edition N] [--user N] [--sql CONNINFO] "
-                             "[--page-template GUID] [--remove-optional] [--root PATH] [--setup-file NAME]\n");
-        return 2;
-    }
-    const QString ini = options.value("ini");
-    const bool sqlMode = options.has("sql");
-    const QString conninfo = options.value("sql");
+    options.require({"ini", "service"});
+    const cHostValues host = options.hostValues();
+    if (!options.ok())
+        return options.fail("templates", "sorvand templates --ini FILE --service ID [--edition N] [--user N] "
+                                         "[--sql CONNINFO] [--page-template GUID] [--remove-optional] [--root PATH] "
+                                         "[--setup-file NAME]");
+    const QString& ini = host.ini;
+    const bool sqlMode = host.sqlMode;
+    const QString& conninfo = host.conninfo;
     const QString setupFile = options.value("setup-file", "TeskPublisherSetup.mdb");
-    const QString root = resolveTemplateRoot(options.value("root"), ini, sqlMode, setupFile, *edition);
+    const QString root = resolveTemplateRoot(options.value("root"), ini, sqlMode, setupFile, host.edition);
 
     auto globals = cGlobals::acquire();
-    gLanguageBase() = languageBaseForVersion(*edition);
+    gLanguageBase() = languageBaseForVersion(host.edition);
     gAppTitle() = uiText(1001);
 
     cLiturgyTemplateCategory category;
-    place(category, root, setupFile, *edition, sqlMode, conninfo);
+    place(category, root, setupFile, host.edition, sqlMode, conninfo);
     category.pTeskIniFile = ini;
-    category.pServiceID = *service;
+    category.pServiceID = host.service;
     if (!category.mResolve()) {
-        std::fprintf(stderr, "sorvand templates: no template group fits the liturgy template of service %d\n", *service);
+        std::fprintf(stderr, "sorvand templates: no template group fits the liturgy template of service %d\n", host.service);
         return 1;
     }
     std::printf("Liturgy template: %d\n", category.pLiturgyTemplateID);
     cPageTemplateGroups groups;
-    place(groups, root, setupFile, *edition, sqlMode, conninfo);
+    place(groups, root, setupFile, host.edition, sqlMode, conninfo);
     groups.mReadAll();
     QString groupTitle;
     for (const cPageTemplateGroup& group : groups.pPageTemplateGroups) {
@@ -85,13 +80,13 @@ int runTemplates(const QStringList& args)
     std::printf("Template group: %s %s\n", qPrintable(category.pTemplateGroupGUID), qPrintable(groupTitle));
 
     cFilterTemplates filters;
-    place(filters, root, setupFile, *edition, sqlMode, conninfo);
+    place(filters, root, setupFile, host.edition, sqlMode, conninfo);
     filters.pTemplateGroupGUID = category.pTemplateGroupGUID;
     filters.mReadAll();
     for (const cFilterTemplate& filter : filters.pFilterTemplates) {
         std::printf("Filter template: %d %s %s\n", filter.pID, qPrintable(filter.pGUID), qPrintable(filter.pTitle));
         cPageTemplates pages;
-        place(pages, root, setupFile, *edition, sqlMode, conninfo);
+        place(pages, root, setupFile, host.edition, sqlMode, conninfo);
         pages.pFilterTemplateID = filter.pID;
         pages.mReadAll();
         for (const cPageTemplate& page : pages.pPageTemplates)
@@ -107,19 +102,19 @@ int runTemplates(const QStringList& args)
     loader.pTeskIniFile = ini;
     loader.pSQLMode = sqlMode;
     loader.pConnectionString = conninfo;
-    loader.pVersion = *edition;
-    loader.pServiceID = *service;
+    loader.pVersion = host.edition;
+    loader.pServiceID = host.service;
     loader.pTList = &list;
     if (!loader.mLoad()) {
-        std::fprintf(stderr, "sorvand templates: the liturgy order of service %d cannot be loaded\n", *service);
+        std::fprintf(stderr, "sorvand templates: the liturgy order of service %d cannot be loaded\n", host.service);
         return 1;
     }
     cService record;
-    record.pID = *service;
+    record.pID = host.service;
     record.pTList = &list;
     record.pTeskIniFile = ini;
-    record.pVersion = *edition;
-    record.pUser = *user;
+    record.pVersion = host.edition;
+    record.pUser = host.user;
     record.pSQLMode = sqlMode;
     record.pConnectionString = conninfo;
     record.pTypeOfRead = cService::kReadItems;
@@ -131,7 +126,7 @@ int runTemplates(const QStringList& args)
     rules.pTeskIniFile = ini;
     rules.pRootPath = root;
     rules.pSetupFile = setupFile;
-    rules.pVersion = *edition;
+    rules.pVersion = host.edition;
     rules.pSQLMode = sqlMode;
     rules.pConnectionString = conninfo;
     rules.pRemoveOptionalItems = options.has("remove-optional");
