@@ -59,8 +59,9 @@ TEST_F(cWordLayoutTest, LinesWalkColumnByColumnWithTopLinesAtZero)
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].vertical <= 0)
             columnTops.push_back(i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(lines[i].start, lines[i - 1].start);
+        }
     }
     ASSERT_GE(columnTops.size(), 3u) << "two columns on page 1 and more on page 2";
     EXPECT_EQ(columnTops[0], 0u);
