@@ -665,7 +665,7 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
         // page changes
         sal_Int16 marginPage = 0;
         sal_Int32 margin = 0;
-        for (long looked = 0; looked < maxLines; ++looked) {
+        for (long looked = 1;; ++looked) {
             const awt::Point at = view->getPosition();
             const sal_Int16 page = pages->getPage();
             if (lastPage > 0 && page > lastPage)
@@ -682,6 +682,8 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
                 if (!table.is() && toPoints(at.X + margin) > rightOf)
                     return true;
             }
+            if (looked >= maxLines)
+                return false;
             previousTop = at.Y;
             previousPage = page;
             // on to the next line, as GoTo next line goes
@@ -697,7 +699,6 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
                 return false;
             }
         }
-        return false;
     });
 }
 
