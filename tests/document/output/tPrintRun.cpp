@@ -1,0 +1,188 @@
+// Whole runs in a private word processor, as the publisher document starts
+// them: status texts and progress, printing through CUPS, the preview
+// without a display, an office that dies in the middle, and no office left
+// behind.
+
+#include "outputTestSupport.h"
+
+#include "../word/cWordTestEnvironment.h"
+
+#include "document/cPrintWord.h"
+#include "infra/iProgress.h"
+#include "resources/cStringTable.h"
+#include "templates/cPageTemplate.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <functional>
+
+#include <signal.h>
+
+namespace {
+
+class cRecordingStatusBar : public iOutputStatusBar {
+public:
+    QString panelText(int panel) const override { return panel == 1 ? text : QString(); }
+    void setPanelText(int panel, const QString& value) override
+    {
+        if (panel == 1) {
+            text = value;
+            texts << value;
+        }
+    }
+    QString text = "Ready";
+    QStringList texts;
+};
+
+class cRecordingProgress : public iProgress {
+public:
+    void setRange(int minimum, int maximum) override { maxima << maximum; }
+    void setValue(int value) override
+    {
+        values << value;
+        if (onValue)
+            onValue(value);
+    }
+    QList<int> maxima;
+    QList<int> values;
+    std::function<void(int)> onValue;
+};
+
+class cPrintRunTest : public cOutputTest {
+protected:
+    // A private run (no shared instance) of a four-column booklet.
+    void prepare(cPrintWord& output, const QString& pdf = {})
+    {
+        output.pFileName = writeColumnsDocument("booklet.doc", 2, 4, 4);
+        output.pTypeOfOutput = cPageTemplate::kBooklet;
+        output.pPdfFile = pdf;
+        output.pStatusBar = &status;
+        output.pProgressBar = &progress;
+    }
+
+    cRecordingStatusBar status;
+    cRecordingProgress progress;
+};
+
+} // namespace
+
+TEST_F(cPrintRunTest, StatusTextsAndProgressFollowTheRunAndNoOfficeStays)
+{
+    cPrintWord output;
+    prepare(output, path("out.pdf"));
+    qint64 pid = 0;
+    progress.onValue = [&](int) { pid = std::max(pid, output.officeProcessId()); };
+    EXPECT_FALSE(output.mPrint("ID_PDF"));
+    ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
+    EXPECT_EQ(status.texts, (QStringList{uiText(1173), uiText(1174), "Ready"}));
+    EXPECT_EQ(status.text, "Ready") << "the earlier text comes back";
+    EXPECT_TRUE(progress.maxima.contains(2)) << "the pages of the source";
+    EXPECT_TRUE(progress.maxima.contains(4)) << "the panels of the output";
+    for (int panel : {1, 2, 3, 4})
+        EXPECT_TRUE(progress.values.contains(panel)) << panel;
+    EXPECT_EQ(pdfPageCount(path("out.pdf")), 2);
+
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(processAlive(pid)) << "the instance lives until the caller cleans up";
+    EXPECT_TRUE(output.mCleanUp());
+    EXPECT_FALSE(processAlive(pid));
+    EXPECT_TRUE(QFileInfo::exists(output.pTmpPrintFile)) << "the copy is deleted with the other temporary files";
+    EXPECT_TRUE(QFileInfo(output.pTmpPrintFile).fileName().startsWith("Sorvand document "));
+}
+
+TEST_F(cPrintRunTest, TwoRunsNeverShareTheirCopy)
+{
+    cPrintWord first;
+    cPrintWord second;
+    prepare(first);
+    prepare(second);
+    first.pWordApplication = &sharedWord();
+    second.pWordApplication = &sharedWord();
+    first.mPrint("ID_PDF");
+    second.mPrint("ID_PDF");
+    EXPECT_TRUE(first.pOutputDone && second.pOutputDone) << qPrintable(lastError());
+    EXPECT_NE(first.pTmpPrintFile, second.pTmpPrintFile);
+}
+
+TEST_F(cPrintRunTest, PrintsThroughCups)
+{
+    const QString printer = qEnvironmentVariable("SORVAND_TEST_PRINTER");
+    const QString folder = qEnvironmentVariable("SORVAND_TEST_PRINT_OUT");
+    if (printer.isEmpty() || folder.isEmpty())
+        GTEST_SKIP() << "no CUPS test queue (./test.sh starts one)";
+    const QStringList earlier = QDir(folder).entryList({"*.pdf"}, QDir::Files);
+    cPrintWord output;
+    prepare(output);
+    output.pPrinter = printer;
+    EXPECT_FALSE(output.mPrint("ID_PRINT"));
+    ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
+    EXPECT_TRUE(status.texts.contains(uiText(1175)));
+    output.mCleanUp();
+
+    QString printed;
+    QElapsedTimer waited;
+    waited.start();
+    while (printed.isEmpty() && waited.elapsed() < 30000) {
+        for (const QString& name : QDir(folder).entryList({"*.pdf"}, QDir::Files)) {
+            if (!earlier.contains(name) && name.startsWith("Sorvand_document"))
+                printed = QDir(folder).filePath(name);
+        }
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(printed.isEmpty()) << "no printed file arrived in " << qPrintable(folder);
+    // the queue's PDF carries its fonts without a text map, so only its
+    // pages can be counted: one sheet, both sides
+    EXPECT_EQ(pdfPageCount(printed), 2);
+}
+
+TEST_F(cPrintRunTest, RefusedJobSaysSoAndStillWritesThePdf)
+{
+    cPrintWord output;
+    prepare(output, path("out.pdf"));
+    output.pPrinter = "NoSuchSorvandQueue";
+    EXPECT_FALSE(output.mPrint("ID_PRINT"));
+    EXPECT_FALSE(output.pOutputDone);
+    EXPECT_TRUE(lastError().startsWith("Printing failed")) << qPrintable(lastError());
+    EXPECT_EQ(pdfPageCount(path("out.pdf")), 2);
+    EXPECT_EQ(status.text, "Ready");
+}
+
+TEST_F(cPrintRunTest, PreviewWithoutADisplayFailsClearly)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display exists";
+    cPrintWord output;
+    prepare(output, path("out.pdf"));
+    EXPECT_FALSE(output.mPrint("ID_PREVIEW"));
+    EXPECT_FALSE(output.pOutputDone);
+    EXPECT_TRUE(lastError().contains("no display")) << qPrintable(lastError());
+    EXPECT_EQ(pdfPageCount(path("out.pdf")), 2) << "the imposed PDF is written all the same";
+    output.mCleanUp();
+}
+
+TEST_F(cPrintRunTest, OfficeDyingMidRunLeavesTheDocumentUntouched)
+{
+    cPrintWord output;
+    prepare(output, path("out.pdf"));
+    const QByteArray before = fileBytes(output.pFileName);
+    bool killed = false;
+    progress.onValue = [&](int value) {
+        // the second panel of the rebuild
+        if (!killed && value == 2 && status.text == uiText(1174) && output.officeProcessId() > 0) {
+            ::kill(pid_t(output.officeProcessId()), SIGKILL);
+            killed = true;
+            QThread::msleep(300);
+        }
+    };
+    EXPECT_FALSE(output.mPrint("ID_PDF"));
+    ASSERT_TRUE(killed);
+    EXPECT_FALSE(output.pOutputDone);
+    EXPECT_TRUE(lastError().contains("LibreOffice stopped unexpectedly")) << qPrintable(lastError());
+    EXPECT_FALSE(QFileInfo::exists(path("out.pdf")));
+    EXPECT_EQ(fileBytes(output.pFileName), before);
+    EXPECT_EQ(status.text, "Ready");
+    EXPECT_TRUE(output.mCleanUp());
+}
