@@ -9,3 +9,4 @@ int runService(const QStringList& args);
 int runDemoData(const QStringList& args);
 int runMakeTemplates(const QStringList& args);
 int runTemplates(const QStringList& args);
+int runPrint(const QStringList& args);

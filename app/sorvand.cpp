@@ -17,6 +17,7 @@ const cCommand kCommands[] = {
     {"make-templates", "write the demo page templates as Word 97 templates", runMakeTemplates},
     {"service", "print a service: fields, facts, staff and liturgy items", runService},
     {"templates", "list the templates offered for a service and what each line prints", runTemplates},
+    {"print", "impose a document in its print format; print it through CUPS or write the PDF", runPrint},
     {"demo-data", "write a demo parish (INI file, databases, templates) and print its INI path", runDemoData},
 };
 
