@@ -56,11 +56,13 @@ QString cPrepareDocument::freshCopyOf(const QString& documentFile)
     return documentFile + QStringLiteral(".new");
 }
 
-QString cPrepareDocument::documentName(bool reCreation) const
+// The same rule for new and re-created documents, so that a document made
+// without a filter template keeps its name when it is generated again.
+QString cPrepareDocument::documentName() const
 {
     const QString date = cSystemFormats::shortDate(pService->pDate);
     const QString time = documentTimeText(pService->pTime, pVersion);
-    if (reCreation || !pDocFirstName.isEmpty())
+    if (!pDocFirstName.isEmpty())
         return pDocFirstName + " " + date + " (" + time + ")";
     return uiText(1150) + date + " (" + time + ")";
 }
@@ -94,7 +96,7 @@ bool cPrepareDocument::mCreateDocument()
             return result;
         }
         document.pBranche = resolveBranche(204);
-        document.pDocName = testDocumentName(documentName(false), false);
+        document.pDocName = testDocumentName(documentName(), false);
         document.pBibleBook = resolveBibleBook(pService->pBibleReference);
         document.pBibRef = pService->pBibleReference;
         document.pBibTxtID = pService->pBibleTextID;
@@ -143,7 +145,7 @@ bool cPrepareDocument::mReCreateDocument()
             result = true;
             return result;
         }
-        const QString name = documentName(true);
+        const QString name = documentName();
         const bool read = document.mRead();
         if (read) {
             if (document.pDocName != name)

@@ -52,6 +52,6 @@ private:
     int resolveBranche(int key);
     bool mCreateRBDocument(cDocument& document);
 
-    QString documentName(bool reCreation) const;
+    QString documentName() const;
     cDocument newRecord() const;
 };

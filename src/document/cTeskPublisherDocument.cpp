@@ -410,9 +410,10 @@ bool cTeskPublisherDocument::insertScorePicture(cWordRange& range, const QString
     return result;
 }
 
-// The placeholder keeps the place behind the inserted file, which ends in a
-// paragraph of its own; the range ends before that paragraph's end, as a
-// text insertion would.
+// The placeholder keeps the place behind the inserted file. Where the file
+// brought a paragraph end of its own before the placeholder, that goes too:
+// the range then ends right after the content, as after a text insertion,
+// wherever in the document the item stands.
 void cTeskPublisherDocument::insertHtmlContent(cWordRange& range, const QString& htmlFile)
 {
     range.InsertBreak(wdLineBreak);
@@ -420,12 +421,16 @@ void cTeskPublisherDocument::insertHtmlContent(cWordRange& range, const QString&
     mDoc->Bookmarks().Add(kInsertAfterPoint, mDoc->Range(placeholder, placeholder + 1));
     range.SetRange(placeholder, placeholder);
     range.InsertFile(htmlFile);
-    const cWordRange mark = mDoc->Bookmarks().Item(kInsertAfterPoint);
-    range.setEnd(mark.Start() - 1);
+    const long after = mDoc->Bookmarks().Item(kInsertAfterPoint).Start();
     mDoc->Bookmarks().Select(kInsertAfterPoint);
     mDoc->ActiveWindow().Selection().Delete();
     mDoc->Bookmarks().Delete(kInsertAfterPoint);
-    range.Collapse(wdCollapseEnd);
+    long end = after;
+    if (end > range.Start() && mDoc->Range(end - 1, end).Text() == "\n") {
+        mDoc->Range(end - 1, end).Delete();
+        --end;
+    }
+    range.SetRange(end, end);
 }
 
 void cTeskPublisherDocument::mUpdateCurrentItem(int index)

@@ -1,0 +1,150 @@
+#include "cGenerationTest.h"
+
+#include "cDemoPageTemplates.h"
+#include "cDemoParish.h"
+#include "infra/mADO.h"
+#include "infra/mVBFileDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+
+class cWordEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        word.reset();
+        templates.reset();
+    }
+    std::unique_ptr<cWordApplication> word;
+    std::unique_ptr<QTemporaryDir> templates;
+};
+
+cWordEnvironment* environment()
+{
+    static cWordEnvironment* registered = [] {
+        auto* env = new cWordEnvironment;
+        ::testing::AddGlobalTestEnvironment(env);
+        return env;
+    }();
+    return registered;
+}
+
+// Registered before main runs, so that its TearDown ends the instance.
+[[maybe_unused]] cWordEnvironment* const kRegistered = environment();
+
+} // namespace
+
+cWordApplication& sharedWord()
+{
+    cWordEnvironment* env = environment();
+    if (!env->word || !env->word->isRunning())
+        env->word = std::make_unique<cWordApplication>();
+    return *env->word;
+}
+
+QString demoTemplatesFolder()
+{
+    cWordEnvironment* env = environment();
+    if (!env->templates) {
+        env->templates = std::make_unique<QTemporaryDir>();
+        QString error;
+        if (!writeDemoPageTemplates(sharedWord(), env->templates->path(), &error))
+            throw std::runtime_error(error.toStdString());
+    }
+    return env->templates->path();
+}
+
+void cGenerationTest::SetUp()
+{
+    cGlobalsFixture::SetUp();
+    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    if (GetParam() == cTestDatabase::eEngine::PostgreSQL) {
+        server = cTestDatabase::create(cTestDatabase::eEngine::PostgreSQL, temp.path());
+        if (!server) {
+            if (cTestEnvironment::postgresRequired())
+                FAIL() << "SORVAND_TEST_PG is not set";
+            GTEST_SKIP() << "no PostgreSQL server (SORVAND_TEST_PG)";
+        }
+    }
+    cDemoParish parish({temp.path() + "/parish", conninfo(), edition});
+    QString error;
+    ASSERT_TRUE(parish.write(&error)) << error.toStdString();
+    ini = parish.iniFile();
+    templateRoot = parish.templateRoot();
+    for (const cDemoPageTemplate& page : demoPageTemplates())
+        ASSERT_TRUE(QFile::copy(demoTemplatesFolder() + "/" + page.fileName, templateRoot + page.fileName));
+    preview = std::make_unique<cDocumentPreview>([]() -> cWordApplication& { return sharedWord(); });
+}
+
+void cGenerationTest::TearDown()
+{
+    preview.reset();
+    server.reset();
+    QLocale::setDefault(QLocale::c());
+    cGlobalsFixture::TearDown();
+}
+
+QString cGenerationTest::files(const QString& key) const
+{
+    return ReadIni(ini, "Files", key);
+}
+
+cConnectionRef cGenerationTest::open(const QString& key)
+{
+    return openDatabase(files(key), sqlMode(), conninfo());
+}
+
+QString cGenerationTest::pageTemplateGuid(int printFormat, int liturgyTemplate)
+{
+    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    const QString group =
+        getResData(setup,
+                   "SELECT TemplateGroupGUID FROM tbBrelLiturgyTemplateCategories WHERE LiturgyTemplateID="
+                       + QString::number(liturgyTemplate),
+                   1)
+            .text;
+    return getResData(setup,
+                      {"SELECT p.GUID FROM tbBrelPageTemplates p INNER JOIN tbBrelFilterTemplates f "
+                       "ON p.FilterTemplateGUID = f.GUID WHERE f.TemplateGroupGUID=? AND p.PrintFormat="
+                           + QString::number(printFormat) + " ORDER BY p.ID",
+                       {group}},
+                      1)
+        .text;
+}
+
+QString cGenerationTest::pageTemplateFile(int printFormat) const
+{
+    return templateRoot + cDemoParish::pageTemplateFile(printFormat);
+}
+
+std::unique_ptr<cBookletGeneration> cGenerationTest::road(int service, const QString& pageTemplate, int documentID)
+{
+    auto generation = std::make_unique<cBookletGeneration>();
+    generation->pTeskIniFile = ini;
+    generation->pSQLMode = sqlMode();
+    generation->pConnectionString = conninfo();
+    generation->pVersion = edition;
+    generation->pUser = 1;
+    generation->pServiceID = service;
+    generation->pPageTemplateGUID = pageTemplate;
+    generation->pDocumentID = documentID;
+    generation->pPreview = preview.get();
+    return generation;
+}
+
+QString firstDifference(const QString& a, const QString& b)
+{
+    if (a == b)
+        return {};
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 40);
+    return QStringLiteral("at %1: \"%2\" versus \"%3\"")
+        .arg(at)
+        .arg(a.mid(from, 80).replace('\n', '|'), b.mid(from, 80).replace('\n', '|'));
+}

@@ -1,0 +1,379 @@
+#include "cGenerationTest.h"
+
+#include "document/cBackupFiles.h"
+#include "document/cTeskPublisherDocument.h"
+#include "infra/iProgress.h"
+#include "infra/mADO.h"
+#include "infra/mVBFileDisk.h"
+#include "resources/cStringTable.h"
+#include "service/cLiturgyItem.h"
+#include "templates/cIncludeSetting.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <signal.h>
+
+namespace {
+
+using eEngine = cTestDatabase::eEngine;
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool printsSomething(const cLiturgyItem& item)
+{
+    const auto& s = item.pIncludeSetting;
+    return s && (s->pIncludeTitle || s->pIncludeContent || s->pIncludeScore);
+}
+
+QStringList itemBookmarks(const cWordDocument& doc)
+{
+    QStringList names;
+    for (const QString& name : doc.Bookmarks().Names()) {
+        if (name.startsWith("Brel"))
+            names << name;
+    }
+    return names;
+}
+
+// The item bookmarks in document order.
+QStringList bookmarksInOrder(const cWordDocument& doc)
+{
+    QStringList names = itemBookmarks(doc);
+    std::sort(names.begin(), names.end(), [&doc](const QString& a, const QString& b) {
+        return doc.Bookmarks().Item(a).Start() < doc.Bookmarks().Item(b).Start();
+    });
+    return names;
+}
+
+using GenerationTest = cGenerationTest;
+
+TEST_P(GenerationTest, TheDemoBookletHasItsTextStylesBookmarksPicturesAndPages)
+{
+    auto generation = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    cWordDocument doc = *preview->Document();
+    const QString text = doc.Content().Text();
+
+    // Every placeholder is filled.
+    EXPECT_FALSE(text.contains("<<")) << qPrintable(text.left(600));
+    EXPECT_TRUE(text.contains("01.12.2024 11:00")) << qPrintable(text.left(400));
+    EXPECT_TRUE(text.contains("Pastor: Ingrid Haugen"));
+
+    // One bookmark per printed item, named by its GUID, starting with its
+    // title in the title style; the items follow the liturgy's order.
+    const cTList& list = generation->pTList;
+    QStringList expected;
+    int expectedPictures = 1; // the picture of the day
+    for (int i = 0; i < list.ListCount(); ++i) {
+        const auto item = list.ItemObject(i);
+        ASSERT_TRUE(item);
+        if (!printsSomething(*item))
+            continue;
+        const QString guid = list.ItemValues("GUID", i).toString();
+        expected << guid;
+        ASSERT_TRUE(doc.Bookmarks().Exists(guid)) << qPrintable(item->pTitle);
+        const cWordRange span = doc.Bookmarks().Item(guid);
+        const cIncludeSetting& s = *item->pIncludeSetting;
+        if (s.pIncludeTitle) {
+            EXPECT_TRUE(span.Text().startsWith(item->pTitle)) << qPrintable(span.Text().left(80));
+            EXPECT_EQ(doc.Range(span.Start(), span.Start() + 1).Style(), s.pTitleMSWordStyle) << qPrintable(item->pTitle);
+        }
+        if (s.pIncludeScore && item->mResolveScoreFiles()) {
+            int scores = 0;
+            for (const QString& file : item->pScoreFiles)
+                scores += FileExists(file) ? 1 : 0;
+            expectedPictures += scores;
+            EXPECT_EQ(span.InlineShapes().size(), scores) << qPrintable(item->pTitle);
+        }
+    }
+    EXPECT_GT(expected.size(), 15);
+    EXPECT_EQ(bookmarksInOrder(doc), expected);
+    EXPECT_GT(expectedPictures, 1);
+    EXPECT_EQ(doc.InlineShapes().Count(), expectedPictures);
+
+    // The file on disk is the generated booklet, a Word 97 document.
+    const int pages = doc.ComputeStatisticsPages();
+    EXPECT_GE(pages, 3);
+    const QString file = generation->pPublisherDocument.pDocument.pFileFullPath;
+    EXPECT_TRUE(bytesOf(file).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+    cWordDocument saved = sharedWord().Documents().Open(file);
+    EXPECT_EQ(saved.ComputeStatisticsPages(), pages);
+    EXPECT_EQ(bookmarksInOrder(saved), expected);
+    EXPECT_EQ(saved.InlineShapes().Count(), expectedPictures);
+    for (const QString& guid : expected)
+        EXPECT_EQ(saved.Bookmarks().Item(guid).Text(), doc.Bookmarks().Item(guid).Text());
+    saved.Close();
+}
+
+// Without the stylesheet the content is written as text in the setting's
+// content style; with it, as the item's HTML file.
+TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
+{
+    for (bool styleSheet : {true, false}) {
+        if (!styleSheet)
+            ASSERT_TRUE(QFile::remove(files("TemplatePath") + "MAINPRINT.CSS"));
+        auto generation = road(1, pageTemplateGuid(0));
+        ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+        cWordDocument doc = *preview->Document();
+        const cTList& list = generation->pTList;
+        int checked = 0;
+        for (int i = 0; i < list.ListCount(); ++i) {
+            const auto item = list.ItemObject(i);
+            const cIncludeSetting& s = *item->pIncludeSetting;
+            if (!s.pIncludeTitle || !s.pIncludeContent || s.pIncludeScore || item->pComponentID == 205)
+                continue;
+            const cWordRange span = doc.Bookmarks().Item(list.ItemValues("GUID", i).toString());
+            const long contentAt = span.Start() + item->pTitle.size() + 1;
+            const QString style = doc.Range(contentAt, contentAt + 1).Style();
+            if (styleSheet && item->pComponentID >= 200 && item->pComponentID != 206 && item->pComponentID != 210)
+                EXPECT_NE(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
+            if (!styleSheet) {
+                EXPECT_EQ(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
+                EXPECT_TRUE(span.Text().contains(item->pItemContent.left(20))) << qPrintable(item->pTitle);
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+    }
+}
+
+TEST_P(GenerationTest, TheRecordRowsDescribeTheNewDocument)
+{
+    auto generation = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    const cDocument& record = generation->pPublisherDocument.pDocument;
+    ASSERT_GT(record.pID, 0);
+    EXPECT_EQ(record.pFileName, QString("%1").arg(record.pID, 8, 10, QChar('0')));
+    EXPECT_EQ(record.pFileFullPath, files("DocumentPath") + record.pFileName + ".DOC");
+
+    cDocument stored;
+    stored.pTeskIniFile = ini;
+    stored.pSQLMode = sqlMode();
+    stored.pConnectionString = conninfo();
+    stored.pID = record.pID;
+    ASSERT_TRUE(stored.mRead());
+    EXPECT_EQ(stored.pDocName, uiText(1150) + "01.12.2024 (11:00)");
+    EXPECT_EQ(stored.pDocClass, "DOC");
+    EXPECT_EQ(stored.pDocType, 9);
+    EXPECT_EQ(stored.pEventID, 1);
+    EXPECT_EQ(stored.pOwner, 1);
+    EXPECT_EQ(stored.pSermonType, uiText(1151));
+    EXPECT_EQ(stored.pBibRef, generation->pService.pBibleReference);
+    EXPECT_GT(stored.pBibleBook, 0);
+    const cConnectionRef publisher =
+        openDatabase(getFolder(files("DocFile")) + cDocument::kPublisherFile, sqlMode(), conninfo());
+    EXPECT_EQ(getResData(publisher,
+                         "SELECT PageTemplateGUID FROM tbTeskPublisherDocuments WHERE DocumentID="
+                             + QString::number(record.pID),
+                         1)
+                  .text,
+              pageTemplateGuid(1));
+}
+
+TEST_P(GenerationTest, RegeneratingAnItemKeepsItsPlaceAndItsBookmark)
+{
+    auto generation = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    cWordDocument doc = *preview->Document();
+    cTeskPublisherDocument& publisher = generation->pPublisherDocument;
+    const cTList& list = generation->pTList;
+    const QString before = doc.Content().Text();
+    const QStringList order = bookmarksInOrder(doc);
+
+    for (const QString& title : {QString("Kyrie"), QString("Fader vår"), QString("Inngangssalme"), QString("Postludium")}) {
+        int row = -1;
+        for (int i = 0; i < list.ListCount() && row < 0; ++i)
+            if (list.ItemObject(i)->pTitle.startsWith(title))
+                row = i;
+        ASSERT_GE(row, 0) << qPrintable(title);
+        const QString guid = list.ItemValues("GUID", row).toString();
+        const long start = doc.Bookmarks().Item(guid).Start();
+        const QString span = doc.Bookmarks().Item(guid).Text();
+
+        publisher.mUpdateCurrentItem(row);
+        EXPECT_EQ(firstDifference(doc.Content().Text(), before), "") << qPrintable(title);
+        EXPECT_EQ(bookmarksInOrder(doc), order) << qPrintable(title);
+        EXPECT_EQ(doc.Bookmarks().Item(guid).Start(), start);
+        EXPECT_EQ(doc.ActiveWindow().Selection().Start(), start);
+
+        // Switched off, the item leaves no trace; switched on again it
+        // comes back at its place.
+        cIncludeSetting& setting = *list.ItemObject(row)->pIncludeSetting;
+        const cIncludeSetting kept = setting;
+        setting.pIncludeTitle = setting.pIncludeContent = setting.pIncludeScore = false;
+        publisher.mUpdateCurrentItem(row);
+        EXPECT_FALSE(doc.Bookmarks().Exists(guid));
+        QString without = before;
+        const qsizetype at = before.indexOf(span + "\n");
+        ASSERT_GE(at, 0);
+        without.remove(at, span.size() + 1);
+        EXPECT_EQ(firstDifference(doc.Content().Text(), without), "") << qPrintable(title);
+
+        setting = kept;
+        publisher.mUpdateCurrentItem(row);
+        EXPECT_EQ(firstDifference(doc.Content().Text(), before), "") << qPrintable(title);
+        EXPECT_EQ(bookmarksInOrder(doc), order) << qPrintable(title);
+    }
+}
+
+TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndSavesNothing)
+{
+    // A copy of the plain template without its bookmark "Start".
+    const QString broken = templateRoot + "NoStart.dot";
+    {
+        cWordDocument doc = sharedWord().Documents().Open(pageTemplateFile(0));
+        doc.Bookmarks().Delete("Start");
+        doc.SaveAs(broken, wdFormatTemplate);
+        doc.Close();
+    }
+    const QString guid = pageTemplateGuid(0);
+    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    setup->execute({"UPDATE tbBrelPageTemplates SET MSWordTemplateFile=? WHERE GUID=?", {"NoStart.dot", guid}});
+
+    auto generation = road(1, guid);
+    EXPECT_FALSE(generation->mRun());
+    const QString file = generation->pPublisherDocument.pDocument.pFileFullPath;
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(bytesOf(file), bytesOf(broken)) << "the document file stays the template copy";
+    EXPECT_TRUE(gBackupFiles().pFiles.empty());
+}
+
+TEST_P(GenerationTest, AnEmptyLiturgyGeneratesNothing)
+{
+    auto generation = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    const QString file = generation->pPublisherDocument.pDocument.pFileFullPath;
+    const QByteArray saved = bytesOf(file);
+
+    cTList empty;
+    cTeskPublisherDocument& publisher = generation->pPublisherDocument;
+    publisher.pTList = &empty;
+    EXPECT_FALSE(publisher.mGenerateDocument());
+    EXPECT_EQ(bytesOf(file), saved);
+}
+
+TEST_P(GenerationTest, MissingAndBrokenScoresAreSkippedAndTheItemIsStillPrinted)
+{
+    // Find the scores of the entry hymn and spoil them: the first is gone,
+    // the others are no pictures.
+    auto probe = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(probe->mRun()) << probe->pError.toStdString();
+    int row = -1;
+    for (int i = 0; i < probe->pTList.ListCount() && row < 0; ++i)
+        if (probe->pTList.ItemObject(i)->pTitle.startsWith("Inngangssalme"))
+            row = i;
+    ASSERT_GE(row, 0);
+    cLiturgyItem& hymn = *probe->pTList.ItemObject(row);
+    ASSERT_TRUE(hymn.mResolveScoreFiles());
+    ASSERT_FALSE(hymn.pScoreFiles.isEmpty());
+    const int picturesBefore = preview->Document()->InlineShapes().Count();
+    ASSERT_TRUE(QFile::remove(hymn.pScoreFiles.front()));
+    for (int i = 1; i < hymn.pScoreFiles.size(); ++i) {
+        QFile notes(hymn.pScoreFiles[i]);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        notes.write("these are no notes");
+    }
+    const int spoiled = int(hymn.pScoreFiles.size());
+
+    auto generation = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    cWordDocument doc = *preview->Document();
+    EXPECT_EQ(doc.InlineShapes().Count(), picturesBefore - spoiled);
+    const QString guid = generation->pTList.ItemValues("GUID", row).toString();
+    ASSERT_TRUE(doc.Bookmarks().Exists(guid));
+    EXPECT_TRUE(doc.Bookmarks().Item(guid).Text().startsWith("Inngangssalme"));
+}
+
+// Kills the office when the generation reaches the item.
+class cKillingProgress : public iProgress {
+public:
+    explicit cKillingProgress(int at) : mAt(at) {}
+    void setRange(int, int) override {}
+    void setValue(int value) override
+    {
+        if (value == mAt)
+            ::kill(pid_t(sharedWord().processId()), SIGKILL);
+    }
+
+private:
+    int mAt;
+};
+
+TEST_P(GenerationTest, TheDocumentOnDiskStaysTheLastSavedOneWhenTheOfficeDies)
+{
+    auto first = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(first->mRun()) << first->pError.toStdString();
+    const int id = first->pPublisherDocument.pDocument.pID;
+    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const QByteArray saved = bytesOf(file);
+    const QString name = first->pPublisherDocument.pDocument.pDocName;
+
+    cKillingProgress killer(5);
+    auto broken = road(1, pageTemplateGuid(1), id);
+    broken->pProgress = &killer;
+    EXPECT_FALSE(broken->mRun());
+    EXPECT_EQ(bytesOf(file), saved);
+
+    // The next generation starts a new office and works.
+    auto again = road(1, pageTemplateGuid(1), id);
+    ASSERT_TRUE(again->mRun()) << again->pError.toStdString();
+    EXPECT_EQ(again->pPublisherDocument.pDocument.pID, id);
+    EXPECT_EQ(again->pPublisherDocument.pDocument.pDocName, name);
+    EXPECT_EQ(again->pPublisherDocument.pDocument.pFileFullPath, file);
+    preview->ShowBlank();
+    cWordDocument reopened = sharedWord().Documents().Open(file);
+    EXPECT_GT(itemBookmarks(reopened).size(), 15);
+    reopened.Close();
+}
+
+TEST_P(GenerationTest, ApostrophesAndNonAsciiLettersPassThrough)
+{
+    const QString location = QString::fromUtf8("St. Mary's – Ærøskøbing \"Øst\"");
+    const QString type = QString::fromUtf8("Høymesse i O'Brien's kirke");
+    open("PlanFile")->execute({"UPDATE tbMainPlan SET Location=?, ServType=? WHERE ID=1", {location, type}});
+    auto generation = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    const QString text = preview->Document()->Content().Text();
+    EXPECT_TRUE(text.contains(location));
+    EXPECT_TRUE(text.contains(type));
+    cDocument stored;
+    stored.pTeskIniFile = ini;
+    stored.pSQLMode = sqlMode();
+    stored.pConnectionString = conninfo();
+    stored.pID = generation->pPublisherDocument.pDocument.pID;
+    ASSERT_TRUE(stored.mRead());
+    EXPECT_EQ(stored.pLocation, location);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenerationTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
+
+// A last page holding only the final empty paragraph goes; one with text stays.
+TEST(EmptyLastPage, OnlyAnEmptyLastPageIsRemoved)
+{
+    struct cCase {
+        const char* name;
+        QString lastText;
+        int pagesAfter;
+    } cases[] = {{"empty last page", "", 1}, {"text on the last page", "Amen", 2}};
+    for (const cCase& c : cases) {
+        cWordDocument doc = sharedWord().Documents().Add();
+        cWordRange at = doc.Range(0, 0);
+        at.InsertAfter("Preludium");
+        at.Collapse(wdCollapseEnd);
+        at.InsertBreak(wdPageBreak);
+        at.InsertAfter(c.lastText);
+        ASSERT_EQ(doc.ComputeStatisticsPages(), 2) << c.name;
+        EXPECT_EQ(cTeskPublisherDocument::removeEmptyLastPage(doc), c.pagesAfter == 1) << c.name;
+        EXPECT_EQ(doc.ComputeStatisticsPages(), c.pagesAfter) << c.name;
+        EXPECT_TRUE(doc.Content().Text().startsWith("Preludium")) << c.name;
+        doc.Close();
+    }
+}
+
+} // namespace
