@@ -109,8 +109,8 @@ TEST_P(PrepareTest, NamesFollowTheFirstNameAndTheEditionsClock)
         QString expected;
     } cases[] = {
         {"", 47, uiText(1150) + "01.02.2007 (11:00)"},
-        {"Kveld", 1, "Kveld 01.02.2007 (11:00 " + QLocale().amText() + ")"},
-        {"Messe", 1007, "Messe 01.02.2007 (11:00 " + QLocale().amText() + ")"},
+        {"Kveld", 1, "Kveld 01.02.2007 (11:00 " + QLocale().amText().toUpper() + ")"},
+        {"Messe", 1007, "Messe 01.02.2007 (11:00 " + QLocale().amText().toUpper() + ")"},
         {"Gudstjeneste O'Neill", 46, "Gudstjeneste O'Neill 01.02.2007 (11:00)"},
     };
     for (const cCase& c : cases) {
