@@ -366,9 +366,16 @@ QList<cWordInlineShape> cDocState::inlineShapesIn(const Reference<text::XTextRan
     if (span->isCollapsed())
         return result;
     Reference<text::XTextRangeCompare> compare(span->getText(), UNO_QUERY_THROW);
+    // A picture alone in its paragraph is enumerated twice (as the
+    // paragraph's content and as its text portion's): each counts once.
+    std::vector<Reference<uno::XInterface>> seen;
     for (const auto& content : contentsIn(span)) {
         if (!isInlinePicture(content))
             continue;
+        const Reference<uno::XInterface> identity(content, UNO_QUERY);
+        if (std::find(seen.begin(), seen.end(), identity) != seen.end())
+            continue;
+        seen.push_back(identity);
         Reference<text::XTextRange> anchor = content->getAnchor();
         if (compare->compareRegionStarts(anchor, span->getStart()) == 1
             || compare->compareRegionStarts(anchor, span->getEnd()) != 1)

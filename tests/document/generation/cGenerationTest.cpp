@@ -4,6 +4,7 @@
 #include "cDemoParish.h"
 #include "infra/mADO.h"
 #include "infra/mVBFileDisk.h"
+#include "service/cTListLiturgy.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,4 +148,26 @@ QString firstDifference(const QString& a, const QString& b)
     return QStringLiteral("at %1: \"%2\" versus \"%3\"")
         .arg(at)
         .arg(a.mid(from, 80).replace('\n', '|'), b.mid(from, 80).replace('\n', '|'));
+}
+
+void cGenerationTest::readService(int id, cService& service, cTList& list)
+{
+    cTListLiturgy loader;
+    loader.pTeskIniFile = ini;
+    loader.pSQLMode = sqlMode();
+    loader.pConnectionString = conninfo();
+    loader.pVersion = edition;
+    loader.pServiceID = id;
+    loader.pTList = &list;
+    ASSERT_TRUE(loader.mLoad());
+    service.pID = id;
+    service.pConnection = open("PlanFile");
+    service.pTList = &list;
+    service.pTeskIniFile = ini;
+    service.pVersion = edition;
+    service.pUser = 1;
+    service.pSQLMode = sqlMode();
+    service.pConnectionString = conninfo();
+    service.pTypeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems;
+    ASSERT_TRUE(service.mReadService());
 }

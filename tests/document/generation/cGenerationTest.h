@@ -46,6 +46,9 @@ protected:
     // A generation of the service with the page template, ready to run.
     std::unique_ptr<cBookletGeneration> road(int service, const QString& pageTemplate, int documentID = 0);
 
+    // The service with its staff and items, and its liturgy order.
+    void readService(int id, cService& service, cTList& list);
+
     QString ini;
     QString templateRoot;
     int edition = 47;

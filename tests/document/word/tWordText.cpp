@@ -354,3 +354,15 @@ TEST_F(cWordTest, ZoomAndViewSettingsAreKept)
     doc.ActiveWindow().setWindowState(wdWindowStateMinimize);
     EXPECT_EQ(doc.ActiveWindow().WindowState(), wdWindowStateMinimize);
 }
+
+TEST_F(cWordTest, APictureAloneInItsParagraphCountsOnce)
+{
+    cWordDocument doc = newDocument({"A", "", "B"});
+    doc.InlineShapes().AddPicture(writePng("alone.png", 30, 20), doc.Range(2, 2));
+    EXPECT_EQ(doc.InlineShapes().Count(), 1);
+    EXPECT_EQ(doc.Range(2, 3).InlineShapes().size(), 1);
+    EXPECT_EQ(doc.Content().InlineShapes().size(), 1);
+    EXPECT_EQ(doc.Range(4, 5).Text(), "B");
+    doc.Bookmarks().Add("after", doc.Range(4, 5));
+    EXPECT_EQ(doc.Bookmarks().Item("after").Start(), 4);
+}
