@@ -6,6 +6,7 @@
 // after the command's name; each returns the process exit code.
 int runDoctor(const QStringList& args);
 int runService(const QStringList& args);
+int runGenerate(const QStringList& args);
 int runDemoData(const QStringList& args);
 int runMakeTemplates(const QStringList& args);
 int runTemplates(const QStringList& args);

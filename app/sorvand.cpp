@@ -16,6 +16,7 @@ const cCommand kCommands[] = {
     {"doctor", "check an installation: INI file, databases, template root, LibreOffice", runDoctor},
     {"make-templates", "write the demo page templates as Word 97 templates", runMakeTemplates},
     {"service", "print a service: fields, facts, staff and liturgy items", runService},
+    {"generate", "generate the booklet of a service with a page template and save it (and its PDF)", runGenerate},
     {"templates", "list the templates offered for a service and what each line prints", runTemplates},
     {"print", "impose a document in its print format; print it through CUPS or write the PDF", runPrint},
     {"demo-data", "write a demo parish (INI file, databases, templates) and print its INI path", runDemoData},
