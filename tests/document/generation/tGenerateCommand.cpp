@@ -1,0 +1,91 @@
+#include "cGenerationTest.h"
+
+#include "infra/mADO.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+using eEngine = cTestDatabase::eEngine;
+
+struct cRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+using GenerateCommandTest = cGenerationTest;
+
+// Runs the sorvand program of this build.
+cRun sorvand(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(SORVAND_PROGRAM), args);
+    process.waitForFinished(180000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
+{
+    const QString pdf = temp.filePath("booklet.pdf");
+    QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                     "--filter-template", "1", "--edition", "47", "--user", "1", "--pdf", pdf};
+    if (sqlMode())
+        args << "--sql" << conninfo();
+    const cRun run = sorvand(args);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QRegularExpressionMatch document = QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(run.out);
+    ASSERT_TRUE(document.hasMatch()) << qPrintable(run.out);
+    EXPECT_TRUE(run.out.contains(QRegularExpression("^Name: Gudstjenesteprogram ", QRegularExpression::MultilineOption)));
+    const QString file = files("DocumentPath") + QString("%1.DOC").arg(document.captured(1).toInt(), 8, 10, QChar('0'));
+    EXPECT_TRUE(run.out.contains("File: " + file + "\n")) << qPrintable(run.out);
+    EXPECT_TRUE(run.err.contains("Generating: 100%"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+
+    // Again into the same document: same ID, same file.
+    args << "--document" << document.captured(1);
+    const cRun again = sorvand(args);
+    ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_TRUE(again.out.contains("Document: " + document.captured(1) + "\n"));
+    EXPECT_TRUE(again.out.contains("File: " + file + "\n"));
+}
+
+TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
+{
+    QStringList base{"--ini", ini, "--edition", "47", "--user", "1"};
+    if (sqlMode())
+        base << "--sql" << conninfo();
+    struct cCase {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString message;
+    } cases[] = {
+        {"missing page template option", QStringList{"generate", "--service", "1"} + base, 2, "--page-template"},
+        {"unknown page template", QStringList{"generate", "--service", "1", "--page-template", "{NONE}"} + base, 1,
+         "no page template"},
+        {"unknown service", QStringList{"generate", "--service", "99", "--page-template", pageTemplateGuid(0)} + base, 1,
+         "99"},
+        {"document of another service",
+         QStringList{"generate", "--service", "2", "--page-template", pageTemplateGuid(0), "--document", "1"} + base, 1,
+         "another service"},
+    };
+    for (const cCase& c : cases) {
+        const cRun run = sorvand(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << qPrintable(run.err);
+        EXPECT_FALSE(run.out.contains("Document:")) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenerateCommandTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
+
+} // namespace
