@@ -133,7 +133,7 @@ void cPrintWord::startWordProcessor(bool interactive)
     mOwnWord = std::make_unique<cWordApplication>(options);
     mWord = mOwnWord.get();
     mWord->onDocumentBeforeClose([this](cWordDocument& doc, bool&) {
-        if (doc.ActiveWindow().View().Type() == wdPrintPreview)
+        if (mOwnStep || doc.ActiveWindow().View().Type() == wdPrintPreview)
             return;
         doc.setSaved(true);
         // quit once the office has finished closing
@@ -142,7 +142,9 @@ void cPrintWord::startWordProcessor(bool interactive)
                 quitWordProcessor();
         });
     });
-    mWord->onDocumentBeforeSave([](cWordDocument& doc, bool&, bool& cancel) {
+    mWord->onDocumentBeforeSave([this](cWordDocument& doc, bool&, bool& cancel) {
+        if (mOwnStep)
+            return;
         // the output is never saved from the word processor
         cancel = true;
         doc.setSaved(true);
@@ -452,8 +454,11 @@ bool cPrintWord::generateOutputDocument()
             }
             sel.SetRange(0, pEndOfDocument + 1);
             sel.Delete();
-            if (pages() > (booklet ? mPanelCount / 2 : 2))
-                sel.Delete();
+            const int sheetSides = booklet ? mPanelCount / 2 : 2;
+            if (pages() > sheetSides)
+                reloadOutput();
+            if (pages() > sheetSides)
+                mOutput->ActiveWindow().Selection().Delete();
             result = true;
             break;
         }
@@ -488,7 +493,9 @@ bool cPrintWord::generateOutputDocument()
             sel.SetRange(0, pEndOfDocument + 1);
             sel.Delete();
             if (pages() > 2)
-                sel.Delete();
+                reloadOutput();
+            if (pages() > 2)
+                mOutput->ActiveWindow().Selection().Delete();
             result = true;
             break;
         }
@@ -499,6 +506,20 @@ bool cPrintWord::generateOutputDocument()
         frame.handle();
     }
     return result;
+}
+
+// The office can keep pages of its old layout after the source is cut
+// away (a column's last line stays on a page of its own, behind an empty
+// one); a document it loads afresh is laid out right. When the output has
+// more pages than it should, the copy is saved and opened again before a
+// page is taken for a stray one.
+void cPrintWord::reloadOutput()
+{
+    mOwnStep = true;
+    mOutput->Save();
+    mOutput->Close();
+    mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
+    mOwnStep = false;
 }
 
 bool cPrintWord::setZoom()

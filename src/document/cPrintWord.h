@@ -111,6 +111,7 @@ private:
     void setProgress(int value);
     void reduceMargins();
     void startWordProcessor(bool interactive);
+    void reloadOutput();
     void quitWordProcessor();
 
     std::vector<cPrintColumn> mColumns;
@@ -120,6 +121,8 @@ private:
     cWordApplication* mWord = nullptr;
     std::unique_ptr<cWordDocument> mOutput;
     bool mQuitting = false;
+    // Saving and closing the run makes itself are not the user's.
+    bool mOwnStep = false;
     // Lets a deferred quit know whether the object still exists.
     std::shared_ptr<int> mAlive = std::make_shared<int>();
 };
