@@ -644,7 +644,6 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
         Reference<text::XTextViewCursor> view = mDoc->viewCursor();
         Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
         Reference<view::XLineCursor> lines(view, UNO_QUERY_THROW);
-        Reference<text::XTextRangeCompare> compare(mDoc->text, UNO_QUERY_THROW);
         Reference<beans::XPropertySet> viewProps(view, UNO_QUERY_THROW);
 
         view->collapseToStart();
@@ -665,9 +664,9 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
         // page changes
         sal_Int16 marginPage = 0;
         sal_Int32 margin = 0;
+        awt::Point at = view->getPosition();
+        sal_Int16 page = pages->getPage();
         for (long looked = 1;; ++looked) {
-            const awt::Point at = view->getPosition();
-            const sal_Int16 page = pages->getPage();
             if (lastPage > 0 && page > lastPage)
                 return false;
             const bool columnTop = first || page != previousPage || previousTop >= at.Y;
@@ -686,18 +685,20 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
                 return false;
             previousTop = at.Y;
             previousPage = page;
-            // on to the next line, as GoTo next line goes
-            Reference<text::XTextCursor> lineStart = mDoc->copyOf(view->getStart());
+            // on to the next line, as GoTo next line goes; a line start in
+            // the same place means there is none (the fewer calls, the
+            // faster the walk)
             lines->gotoEndOfLine(false);
-            if (!view->goRight(1, false)) {
-                view->gotoRange(lineStart->getStart(), false);
-                return false;
-            }
+            const bool moved = view->goRight(1, false);
             lines->gotoStartOfLine(false);
-            if (compare->compareRegionStarts(lineStart->getStart(), view->getStart()) != 1) {
-                view->gotoRange(lineStart->getStart(), false);
+            if (!moved)
                 return false;
-            }
+            const awt::Point next = view->getPosition();
+            const sal_Int16 nextPage = pages->getPage();
+            if (next.X == at.X && next.Y == at.Y && nextPage == page)
+                return false;
+            at = next;
+            page = nextPage;
         }
     });
 }

@@ -1,0 +1,195 @@
+// Prints what imposing costs beside what LibreOffice itself needs to turn
+// the same document into a PDF: a 16-panel booklet and a tri-fold, both
+// made from the demo page templates.
+//
+// "cold" is a whole run from the file to the PDF with a fresh office: for
+// the imposition one cPrintWord run in its own private instance (start-up,
+// copy, column scan, rebuild, PDF, quit); for LibreOffice
+// `soffice --headless --convert-to pdf` (start-up, load, export, exit) on a
+// profile made beforehand. "warm" runs both in an office already running:
+// the imposition on the shared instance against Open + ExportAsPDF + Close.
+// Each figure is the median of a few rounds. Goals (cold): booklet ratio
+// 2 or less, tri-fold 3 or less.
+
+#include "cDemoPageTemplates.h"
+#include "document/cPrintWord.h"
+#include "document/word/cWordApplication.h"
+#include "infra/cFailure.h"
+#include "infra/cGlobals.h"
+#include "templates/cPageTemplate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 3;
+
+double medianMs(int rounds, const std::function<void()>& once)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        once();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The template filled after "Start" with hymns until `pages` pages have
+// begun, then with `extra` hymns more.
+QString writeDocument(cWordApplication& word, const QString& templateFile, int pages, int extra, const QString& out)
+{
+    cWordDocument doc = word.Documents().Open(templateFile);
+    cWordRange at = doc.Bookmarks().Item("Start");
+    at.Collapse(wdCollapseEnd);
+    int more = extra;
+    for (int item = 1; item < 1000 && more > 0; ++item) {
+        if (doc.ComputeStatisticsPages() >= pages)
+            --more;
+        at.InsertAfter(QString("Hymn %1").arg(item));
+        at.setStyle("TeskSongTitle");
+        at.InsertParagraphAfter();
+        at.Collapse(wdCollapseEnd);
+        for (int line = 1; line <= 4; ++line) {
+            at.InsertAfter(QString("Verse line %1 of hymn %2, sung by all").arg(line).arg(item));
+            at.setStyle("TeskSongContent");
+            at.InsertParagraphAfter();
+            at.Collapse(wdCollapseEnd);
+        }
+    }
+    doc.SaveAs(out, wdFormatDocument);
+    doc.Close();
+    return out;
+}
+
+// Where the time of a run goes, by its status texts.
+class cPhaseClock : public iOutputStatusBar {
+public:
+    cPhaseClock() { mClock.start(); }
+    QString panelText(int) const override { return mText; }
+    void setPanelText(int, const QString& text) override
+    {
+        mMarks.push_back(mClock.nsecsElapsed() / 1e6);
+        mText = text;
+    }
+    // ms from the start to the scan, of the scan, of the rebuild and PDF
+    std::vector<double> marks() const { return mMarks; }
+
+private:
+    QElapsedTimer mClock;
+    QString mText;
+    std::vector<double> mMarks;
+};
+
+std::vector<double> lastPhases;
+
+bool impose(const QString& source, int printFormat, const QString& pdf, cWordApplication* shared)
+{
+    cPhaseClock clock;
+    cPrintWord output;
+    output.pStatusBar = &clock;
+    output.pFileName = source;
+    output.pTypeOfOutput = printFormat;
+    output.pPdfFile = pdf;
+    output.pWordApplication = shared;
+    output.mPrint("ID_PDF");
+    output.mCleanUp();
+    lastPhases = clock.marks();
+    return output.pOutputDone;
+}
+
+void convertWithLibreOffice(const QString& profile, const QString& source, const QString& outDir)
+{
+    QProcess soffice;
+    soffice.start("/usr/lib/libreoffice/program/soffice",
+                  {"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to", "pdf",
+                   "--outdir", outDir, source});
+    if (!soffice.waitForFinished(120000)) {
+        soffice.kill();
+        soffice.waitForFinished(5000);
+        raiseFailure(errNo::WordProcessor, "soffice --convert-to did not finish within 120 s");
+    }
+}
+
+struct cFigures {
+    double imposeCold;
+    double convertCold;
+    double imposeWarm;
+    double convertWarm;
+};
+
+void report(const char* what, const cFigures& f, double goal)
+{
+    std::printf("%s\n", what);
+    std::printf("  cold: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.0f)\n",
+                f.imposeCold, f.convertCold, f.imposeCold / f.convertCold, goal);
+    std::printf("  warm: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f\n", f.imposeWarm,
+                f.convertWarm, f.imposeWarm / f.convertWarm);
+    if (lastPhases.size() >= 3)
+        std::printf("  last warm run: copy and load %.0f ms, column scan %.0f ms, rebuild and PDF %.0f ms\n",
+                    lastPhases[0], lastPhases[1] - lastPhases[0], lastPhases[2] - lastPhases[1]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    auto globals = cGlobals::acquire();
+    QTemporaryDir temp;
+    const QString profile = temp.filePath("profile");
+    try {
+        cWordApplication word;
+        QString error;
+        if (!writeDemoPageTemplates(word, temp.filePath("templates"), &error))
+            raiseFailure(errNo::General, error);
+        const QString templates = temp.filePath("templates") + "/";
+        struct cCase {
+            const char* what;
+            QString source;
+            int printFormat;
+            double goal;
+        };
+        const cCase cases[] = {
+            {"booklet, 16 panels (8 pages)",
+             writeDocument(word, templates + "Booklet.dot", 8, 8, temp.filePath("booklet.doc")),
+             cPageTemplate::kBooklet, 2},
+            {"tri-fold, 6 panels (2 pages)",
+             writeDocument(word, templates + "TriFold.dot", 2, 16, temp.filePath("trifold.doc")),
+             cPageTemplate::kTriFold, 3},
+        };
+        // the converter's profile is made once, outside the figures
+        convertWithLibreOffice(profile, cases[0].source, temp.filePath("warmup"));
+
+        for (const cCase& c : cases) {
+            cFigures f{};
+            bool ok = true;
+            f.imposeCold = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("cold.pdf"), nullptr) && ok; });
+            f.convertCold = medianMs(kRounds, [&] { convertWithLibreOffice(profile, c.source, temp.filePath("converted")); });
+            f.imposeWarm = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("warm.pdf"), &word) && ok; });
+            f.convertWarm = medianMs(kRounds, [&] {
+                cWordDocument doc = word.Documents().Open(c.source);
+                doc.ExportAsPDF(temp.filePath("plain.pdf"));
+                doc.Close();
+            });
+            if (!ok)
+                raiseFailure(errNo::General, QString("imposing the %1 failed").arg(c.what));
+            report(c.what, f, c.goal);
+        }
+        return 0;
+    } catch (const cFailure& failure) {
+        std::fprintf(stderr, "bench_impose: %s\n", qPrintable(failure.description()));
+        return 1;
+    }
+}
