@@ -16,6 +16,7 @@
 #include "service/cTListLiturgy.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
 
         cDocumentPreview preview;
         QString lastFile;
+        QMap<QString, double> stages;
         int items = 0;
         auto generate = [&] {
             cBookletGeneration generation;
@@ -111,6 +113,12 @@ int main(int argc, char** argv)
             generation.pServiceID = 1;
             generation.pPageTemplateGUID = guid;
             generation.pPreview = &preview;
+            QElapsedTimer stage;
+            stage.start();
+            generation.pStatus = [&](const QString& text) {
+                stages[text] += stage.nsecsElapsed() / 1e6;
+                stage.restart();
+            };
             if (!generation.mRun())
                 throw cFailure(errNo::General, generation.pError);
             lastFile = generation.pPublisherDocument.pDocument.pFileFullPath;
@@ -133,6 +141,8 @@ int main(int argc, char** argv)
         std::printf("pages of the booklet                        %10d\n", pages);
         std::printf("prepare + merge + generate + save           %10.1f ms\n", ours);
         std::printf("LibreOffice load + PDF export of the result %10.1f ms\n", office);
+        for (auto it = stages.begin(); it != stages.end(); ++it)
+            std::printf("  until \"%s\": %.1f ms a round\n", qPrintable(it.key()), it.value() / (kRounds + 1));
         std::printf("ratio (goal 3 or less)                      %10.2f\n", ours / office);
     } catch (const cFailure& failure) {
         std::fprintf(stderr, "bench_generate: %s\n", qPrintable(failure.description()));

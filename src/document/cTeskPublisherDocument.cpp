@@ -95,6 +95,8 @@ bool cTeskPublisherDocument::mLoadDocument()
         int round = 0;
         for (; round < kLoadRounds && !loadComplete; ++round)
             QCoreApplication::processEvents();
+        // The preview outlives this object: it must not call back into it.
+        pWebBRowser->onNavigateComplete = nullptr;
         if (!loadComplete)
             trace("TimeOut in cTeskPublisherDocement.mLoadDoument");
         trace("After cTeskPublisherDocument.mLoadDocument.Navigate");

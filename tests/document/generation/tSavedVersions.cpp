@@ -154,7 +154,8 @@ TEST_P(SavedVersionsTest, ThePreviewShowsFilesAndBlankAndReportsCompletion)
 {
     int completions = 0;
     cDocumentPreview other([]() -> cWordApplication& { return sharedWord(); });
-    other.onNavigateComplete = [&completions] { ++completions; };
+    auto count = [&completions] { ++completions; };
+    other.onNavigateComplete = count;
 
     other.Navigate(temp.filePath("missing.doc"));
     EXPECT_EQ(completions, 1);
@@ -176,6 +177,18 @@ TEST_P(SavedVersionsTest, ThePreviewShowsFilesAndBlankAndReportsCompletion)
     EXPECT_TRUE(bytesOf(copy).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
     other.Navigate(copy);
     EXPECT_TRUE(other.Document()->Content().Text().startsWith("Saved here"));
+    EXPECT_EQ(completions, 4);
+
+    // The preview outlives publisher documents: a loaded one leaves no
+    // call back into itself behind.
+    {
+        cTeskPublisherDocument loaded;
+        loaded.pWebBRowser = &other;
+        loaded.pDocument.pFileFullPath = copy;
+        ASSERT_TRUE(loaded.mLoadDocument());
+        EXPECT_FALSE(other.onNavigateComplete);
+    }
+    other.ShowBlank();
 
     // A missing document file shows nothing and asks nothing.
     cTeskPublisherDocument missing;
