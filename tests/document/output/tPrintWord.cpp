@@ -24,6 +24,7 @@ struct cScanCase {
     int columns;       // columns written, each after a column break
     int pages;         // pages of the source layout
     int found;         // columns the scan must find
+    int lines = 4;     // lines of each column
 };
 
 const cScanCase kScanCases[] = {
@@ -34,6 +35,9 @@ const cScanCase kScanCases[] = {
     {"TriFoldOfOne", cPageTemplate::kTriFold, 3, 1, 1, 1},
     {"HalfSheetOfOne", cPageTemplate::kHalfSheet, 2, 1, 1, 1},
     {"HalfSheetOfTwo", cPageTemplate::kHalfSheet, 2, 2, 1, 2},
+    // a column of one line does not swallow the next one
+    {"TriFoldOfOneLineColumns", cPageTemplate::kTriFold, 3, 6, 2, 6, 1},
+    {"BookletOfOneLineColumns", cPageTemplate::kBooklet, 2, 4, 2, 4, 1},
 };
 
 class cColumnScanCases : public cOutputTest, public ::testing::WithParamInterface<cScanCase> {};
@@ -41,7 +45,7 @@ class cColumnScanCases : public cOutputTest, public ::testing::WithParamInterfac
 TEST_P(cColumnScanCases, FindsEveryColumnWithItsText)
 {
     const cScanCase& c = GetParam();
-    const QString source = writeColumnsDocument("source.doc", c.textColumns, c.columns, 4);
+    const QString source = writeColumnsDocument("source.doc", c.textColumns, c.columns, c.lines);
     cPrintWord output;
     runOutput(output, source, c.printFormat, path("out.pdf"));
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
