@@ -258,7 +258,7 @@ TEST_P(GenerationTest, AnEmptyLiturgyGeneratesNothing)
     EXPECT_EQ(bytesOf(file), saved);
 }
 
-TEST_P(GenerationTest, MissingAndBrokenScoresAreSkippedAndTheItemIsStillPrinted)
+TEST_P(GenerationTest, MissingContentAndMissingOrBrokenScoresLeaveTheItemPrinted)
 {
     // Find the scores of the entry hymn and spoil them: the first is gone,
     // the others are no pictures.
@@ -280,6 +280,14 @@ TEST_P(GenerationTest, MissingAndBrokenScoresAreSkippedAndTheItemIsStillPrinted)
         notes.write("these are no notes");
     }
     const int spoiled = int(hymn.pScoreFiles.size());
+    // And the Kyrie's text is gone from the database.
+    int kyrie = -1;
+    for (int i = 0; i < probe->pTList.ListCount() && kyrie < 0; ++i)
+        if (probe->pTList.ItemObject(i)->pTitle == "Kyrie")
+            kyrie = i;
+    ASSERT_GE(kyrie, 0);
+    open("LiturgyFile")->execute(resolveLanguageTables(
+        "DELETE FROM tbContent WHERE ID=" + QString::number(probe->pTList.ItemObject(kyrie)->pContentID), sqlMode()));
 
     auto generation = road(1, pageTemplateGuid(0));
     ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
@@ -288,7 +296,31 @@ TEST_P(GenerationTest, MissingAndBrokenScoresAreSkippedAndTheItemIsStillPrinted)
     const QString guid = generation->pTList.ItemValues("GUID", row).toString();
     ASSERT_TRUE(doc.Bookmarks().Exists(guid));
     EXPECT_TRUE(doc.Bookmarks().Item(guid).Text().startsWith("Inngangssalme"));
+    const QString kyrieSpan = doc.Bookmarks().Item(generation->pTList.ItemValues("GUID", kyrie).toString()).Text();
+    EXPECT_TRUE(kyrieSpan.startsWith("Kyrie\n"));
+    EXPECT_FALSE(kyrieSpan.contains("miskunne"));
 }
+
+// Edition 1010 closes the booklet with its acknowledgement line.
+class Edition1010Test : public cGenerationTest {
+protected:
+    void SetUp() override
+    {
+        edition = 1010;
+        cGenerationTest::SetUp();
+    }
+};
+
+TEST_P(Edition1010Test, TheBookletEndsWithTheAcknowledgement)
+{
+    auto generation = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    const QString text = preview->Document()->Content().Text();
+    EXPECT_TRUE(text.contains("\n\n" + cTeskPublisherDocument::acknowledgementLine() + "\n\n")) << qPrintable(text.right(200));
+    EXPECT_TRUE(text.trimmed().endsWith(cTeskPublisherDocument::acknowledgementLine()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Edition1010Test, ::testing::Values(eEngine::SQLite), engineName);
 
 // Kills the office when the generation reaches the item.
 class cKillingProgress : public iProgress {
