@@ -139,7 +139,7 @@ void cPrintWord::startWordProcessor(bool interactive)
         // quit once the office has finished closing
         QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(mAlive)] {
             if (!alive.expired())
-                quitWordProcessor();
+                quitWordProcessor(true);
         });
     });
     mWord->onDocumentBeforeSave([this](cWordDocument& doc, bool&, bool& cancel) {
@@ -158,7 +158,7 @@ void cPrintWord::startWordProcessor(bool interactive)
     mWord->setScreenUpdating(false);
 }
 
-void cPrintWord::quitWordProcessor()
+void cPrintWord::quitWordProcessor(bool tellCaller)
 {
     if (!mWord)
         return;
@@ -169,8 +169,8 @@ void cPrintWord::quitWordProcessor()
             output->Close();
         return;
     }
-    // the caller ends the run; it needs no news of it
-    mQuitting = true;
+    // when the caller ends the run itself, it needs no news of it
+    mQuitting = !tellCaller;
     std::unique_ptr<cWordApplication> word = std::move(mOwnWord);
     output.reset();
     word->Quit();

@@ -86,6 +86,8 @@ public:
     int panelCount() const { return mPanelCount; }
     // The office process of the run (0 when none), for watching it.
     qint64 officeProcessId() const;
+    // The word processor of the run while it lives, else nullptr.
+    cWordApplication* wordApplication() const { return mWord; }
 
     // Raised when the word-processor instance of this run quits (not for
     // the quit mCleanUp makes), on the thread of the Qt event loop.
@@ -112,7 +114,7 @@ private:
     void reduceMargins();
     void startWordProcessor(bool interactive);
     void reloadOutput();
-    void quitWordProcessor();
+    void quitWordProcessor(bool tellCaller = false);
 
     std::vector<cPrintColumn> mColumns;
     int mPageCount = 0;

@@ -13,6 +13,7 @@
 #include "templates/cPageTemplate.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -185,4 +186,47 @@ TEST_F(cPrintRunTest, OfficeDyingMidRunLeavesTheDocumentUntouched)
     EXPECT_EQ(fileBytes(output.pFileName), before);
     EXPECT_EQ(status.text, "Ready");
     EXPECT_TRUE(output.mCleanUp());
+}
+
+// The output can never be saved from the word processor; closing it quits
+// the instance, and the caller hears of that.
+TEST_F(cPrintRunTest, SavingIsRefusedAndClosingQuitsTheInstance)
+{
+    cPrintWord output;
+    prepare(output);
+    bool quitting = false;
+    output.eWordIsQuitting = [&] { quitting = true; };
+    EXPECT_FALSE(output.mPrint("ID_PDF"));
+    ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
+    ASSERT_NE(output.wordApplication(), nullptr);
+    const qint64 pid = output.officeProcessId();
+
+    cWordDocument shown = output.wordApplication()->ActiveDocument();
+    const QByteArray copy = fileBytes(output.pTmpPrintFile);
+    shown.Range(0, 0).InsertAfter("changed ");
+    shown.Save();
+    EXPECT_TRUE(shown.Saved()) << "marked saved";
+    EXPECT_EQ(fileBytes(output.pTmpPrintFile), copy) << "and not written";
+
+    EXPECT_TRUE(shown.Close());
+    QElapsedTimer waited;
+    waited.start();
+    while (!quitting && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_TRUE(quitting);
+    EXPECT_EQ(output.wordApplication(), nullptr);
+    EXPECT_FALSE(processAlive(pid));
+}
+
+TEST_F(cPrintRunTest, CleaningUpRaisesNoQuitEvent)
+{
+    cPrintWord output;
+    prepare(output);
+    bool quitting = false;
+    output.eWordIsQuitting = [&] { quitting = true; };
+    output.mPrint("ID_PDF");
+    ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
+    output.mCleanUp();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+    EXPECT_FALSE(quitting);
 }
