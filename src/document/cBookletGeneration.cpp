@@ -134,6 +134,10 @@ bool cBookletGeneration::mRun()
             return fail(QStringLiteral("There is no document %1.").arg(pDocumentID));
         if (existing.pEventID != pServiceID)
             return fail(QStringLiteral("Document %1 belongs to another service.").arg(pDocumentID));
+        // The stored file name is written to: it must stay a bare name in the document folder.
+        if (existing.pFileName.isEmpty() || existing.pFileName.contains('/') || existing.pFileName.contains('\\')
+            || existing.pFileName.contains(".."))
+            return fail(QStringLiteral("Document %1 names no file in the document folder.").arg(pDocumentID));
         prepare.pDocumentID = pDocumentID;
         prepare.pDocumentFile = existing.pFileFullPath;
         prepared = prepare.mReCreateDocument();

@@ -63,6 +63,7 @@ TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
     QStringList base{"--ini", ini, "--edition", "47", "--user", "1"};
     if (sqlMode())
         base << "--sql" << conninfo();
+    open("DocFile")->execute({"UPDATE tbDocuments SET FileName=?, Event_ID=1 WHERE ID=2", {"../../escape"}});
     struct cCase {
         const char* name;
         QStringList args;
@@ -77,6 +78,9 @@ TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
         {"document of another service",
          QStringList{"generate", "--service", "2", "--page-template", pageTemplateGuid(0), "--document", "1"} + base, 1,
          "another service"},
+        {"document file outside the document folder",
+         QStringList{"generate", "--service", "1", "--page-template", pageTemplateGuid(0), "--document", "2"} + base, 1,
+         "names no file"},
     };
     for (const cCase& c : cases) {
         const cRun run = sorvand(c.args);
