@@ -149,8 +149,8 @@ void cPrintWord::startWordProcessor(bool interactive)
         cancel = true;
         doc.setSaved(true);
     });
-    mWord->onQuit([this] {
-        if (!mQuitting && eWordIsQuitting)
+    mWord->onQuit([this, alive = std::weak_ptr<int>(mAlive)] {
+        if (!alive.expired() && !mQuitting && eWordIsQuitting)
             eWordIsQuitting();
     });
     mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
@@ -173,8 +173,11 @@ void cPrintWord::quitWordProcessor(bool tellCaller)
     mQuitting = !tellCaller;
     std::unique_ptr<cWordApplication> word = std::move(mOwnWord);
     output.reset();
+    // the caller may drop this object when it hears of the quit
+    const std::weak_ptr<int> alive = mAlive;
     word->Quit();
-    mQuitting = false;
+    if (!alive.expired())
+        mQuitting = false;
 }
 
 bool cPrintWord::createTmpFile()

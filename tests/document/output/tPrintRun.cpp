@@ -230,3 +230,22 @@ TEST_F(cPrintRunTest, CleaningUpRaisesNoQuitEvent)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
     EXPECT_FALSE(quitting);
 }
+
+// The caller may drop the object as soon as it hears that the word
+// processor quit, from inside the event.
+TEST_F(cPrintRunTest, CallerMayDropTheObjectWhenItHearsOfTheQuit)
+{
+    auto output = std::make_unique<cPrintWord>();
+    prepare(*output);
+    output->eWordIsQuitting = [&] { output.reset(); };
+    output->mPrint("ID_PDF");
+    ASSERT_TRUE(output->pOutputDone) << qPrintable(lastError());
+    const qint64 pid = output->officeProcessId();
+    EXPECT_TRUE(output->wordApplication()->ActiveDocument().Close());
+    QElapsedTimer waited;
+    waited.start();
+    while (output && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(output, nullptr);
+    EXPECT_FALSE(processAlive(pid));
+}
