@@ -303,7 +303,11 @@ bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturg
     cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
     bool written = false;
     try {
-        const long start = range.Start();
+        // The character before the item keeps its place while the item is
+        // written; the item's span is found from it without positions.
+        cWordRange before = range.Duplicate();
+        const bool anchored = before.MoveStart(wdCharacter, -1) == -1;
+        const long start = anchored ? 0 : range.Start();
         item.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
         const std::shared_ptr<cIncludeSetting> setting = item.pIncludeSetting;
         if (!setting)
@@ -383,7 +387,14 @@ bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturg
         }
 
         if (written) {
-            mDoc->Bookmarks().Add(guidOf(index), mDoc->Range(start, range.End()));
+            cWordRange span = range.Duplicate();
+            if (anchored) {
+                span.SetRange(before, range);
+                span.MoveStart(wdCharacter, 1);
+            } else {
+                span = mDoc->Range(start, range.End());
+            }
+            mDoc->Bookmarks().Add(guidOf(index), span);
             range.InsertParagraphAfter();
             range.Collapse(wdCollapseEnd);
         }
@@ -419,20 +430,18 @@ bool cTeskPublisherDocument::insertScorePicture(cWordRange& range, const QString
 void cTeskPublisherDocument::insertHtmlContent(cWordRange& range, const QString& htmlFile)
 {
     range.InsertBreak(wdLineBreak);
-    const long placeholder = range.End() - 1;
-    mDoc->Bookmarks().Add(kInsertAfterPoint, mDoc->Range(placeholder, placeholder + 1));
-    range.SetRange(placeholder, placeholder);
+    range.MoveStart(wdCharacter, -1);
+    mDoc->Bookmarks().Add(kInsertAfterPoint, range);
+    range.Collapse(wdCollapseStart);
     range.InsertFile(htmlFile);
-    const long after = mDoc->Bookmarks().Item(kInsertAfterPoint).Start();
-    mDoc->Bookmarks().Select(kInsertAfterPoint);
-    mDoc->ActiveWindow().Selection().Delete();
-    mDoc->Bookmarks().Delete(kInsertAfterPoint);
-    long end = after;
-    if (end > range.Start() && mDoc->Range(end - 1, end).Text() == "\n") {
-        mDoc->Range(end - 1, end).Delete();
-        --end;
-    }
-    range.SetRange(end, end);
+    cWordRange placeholder = mDoc->Bookmarks().Item(kInsertAfterPoint);
+    placeholder.MoveStart(wdCharacter, -1);
+    if (placeholder.Text() != "\n\n")
+        placeholder.MoveStart(wdCharacter, 1);
+    placeholder.Delete();
+    if (mDoc->Bookmarks().Exists(kInsertAfterPoint))
+        mDoc->Bookmarks().Delete(kInsertAfterPoint);
+    range.Collapse(wdCollapseEnd);
 }
 
 void cTeskPublisherDocument::mUpdateCurrentItem(int index)

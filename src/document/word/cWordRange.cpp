@@ -224,6 +224,62 @@ long cWordRange::End() const
     return mDoc->run("read a range", [&] { return mDoc->positionOf(mState->cursor->getEnd()); });
 }
 
+void cWordRange::SetRange(const cWordRange& from, const cWordRange& to)
+{
+    mDoc->run("move a range", [&] {
+        Reference<text::XTextCursor> span = mDoc->copyOf(from.mState->cursor->getStart());
+        span->gotoRange(to.mState->cursor->getEnd(), true);
+        mState->cursor = span;
+    });
+}
+
+cWordRange cWordRange::Duplicate() const
+{
+    return mDoc->run("duplicate a range", [&] {
+        auto state = std::make_shared<cRangeState>();
+        state->cursor = mDoc->copyOf(mState->cursor);
+        return cWordRange(mDoc, state);
+    });
+}
+
+long cWordRange::MoveStart(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    return mDoc->run("move a range's start", [&]() -> long {
+        Reference<text::XTextCursor> start = mDoc->copyOf(mState->cursor->getStart());
+        Reference<text::XTextRange> end = mState->cursor->getEnd();
+        long moved = 0;
+        while (moved < std::abs(count) && (count > 0 ? start->goRight(1, false) : start->goLeft(1, false)))
+            ++moved;
+        Reference<text::XTextRangeCompare> compare(mDoc->text, UNO_QUERY_THROW);
+        Reference<text::XTextCursor> span = mDoc->copyOf(start->getStart());
+        // A start moved beyond the end takes the end along.
+        if (compare->compareRegionStarts(start->getStart(), end) == 1)
+            span->gotoRange(end, true);
+        mState->cursor = span;
+        return count > 0 ? moved : -moved;
+    });
+}
+
+long cWordRange::MoveEnd(WdUnits unit, long count)
+{
+    checkUnit(unit);
+    return mDoc->run("move a range's end", [&]() -> long {
+        Reference<text::XTextCursor> end = mDoc->copyOf(mState->cursor->getEnd());
+        long moved = 0;
+        while (moved < std::abs(count) && (count > 0 ? end->goRight(1, false) : end->goLeft(1, false)))
+            ++moved;
+        Reference<text::XTextRangeCompare> compare(mDoc->text, UNO_QUERY_THROW);
+        Reference<text::XTextCursor> span = mDoc->copyOf(mState->cursor->getStart());
+        if (compare->compareRegionStarts(end->getStart(), span->getStart()) == 1)
+            span = mDoc->copyOf(end->getStart()); // an end moved before the start takes the start along
+        else
+            span->gotoRange(end->getStart(), true);
+        mState->cursor = span;
+        return count > 0 ? moved : -moved;
+    });
+}
+
 void cWordRange::SetRange(long start, long end)
 {
     mDoc->run("move a range", [&] { mState->cursor = mDoc->cursorOver(start, end); });

@@ -47,6 +47,16 @@ public:
     long End() const;
     void setEnd(long position);
     void SetRange(long start, long end);
+    // From the start of one range to the end of another. Like Duplicate,
+    // MoveStart and MoveEnd it works without character positions, whose
+    // cost grows with the document.
+    void SetRange(const cWordRange& from, const cWordRange& to);
+    // A new range over the same span that moves on its own.
+    cWordRange Duplicate() const;
+    // Moves only the start or the end by characters (the other edge stays);
+    // returns the number moved.
+    long MoveStart(WdUnits unit = wdCharacter, long count = 1);
+    long MoveEnd(WdUnits unit = wdCharacter, long count = 1);
     // The covered text; paragraph ends and line breaks read as "\n",
     // inline pictures are left out.
     QString Text() const;

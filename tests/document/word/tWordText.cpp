@@ -366,3 +366,32 @@ TEST_F(cWordTest, APictureAloneInItsParagraphCountsOnce)
     doc.Bookmarks().Add("after", doc.Range(4, 5));
     EXPECT_EQ(doc.Bookmarks().Item("after").Start(), 4);
 }
+
+TEST_F(cWordTest, DuplicatesMoveTheirEdgesAndSpanBetweenRanges)
+{
+    cWordDocument doc = newDocument({"abcdef", "gh"});
+    cWordRange range = doc.Range(2, 4);
+    cWordRange copy = range.Duplicate();
+    EXPECT_EQ(copy.Text(), "cd");
+    EXPECT_EQ(copy.MoveStart(wdCharacter, -1), -1);
+    EXPECT_EQ(copy.MoveEnd(wdCharacter, 2), 2);
+    EXPECT_EQ(copy.Text(), "bcdef");
+    EXPECT_EQ(range.Text(), "cd"); // the original stays
+    EXPECT_EQ(copy.MoveEnd(wdCharacter, 1), 1);
+    EXPECT_EQ(copy.Text(), "bcdef\n");
+    // A start moved beyond the end takes the end along, and the other way.
+    cWordRange tail = doc.Range(6, 7);
+    EXPECT_EQ(tail.MoveStart(wdCharacter, 3), 3);
+    EXPECT_EQ(tail.Start(), 9);
+    EXPECT_EQ(tail.End(), 9);
+    EXPECT_EQ(tail.MoveEnd(wdCharacter, -5), -5);
+    EXPECT_EQ(tail.Start(), 4);
+    EXPECT_EQ(tail.End(), 4);
+    EXPECT_EQ(doc.Range(9, 9).MoveEnd(wdCharacter, 5), 0);
+
+    cWordRange span = doc.Range(0, 0);
+    span.SetRange(doc.Range(1, 2), doc.Range(7, 8));
+    EXPECT_EQ(span.Start(), 1);
+    EXPECT_EQ(span.End(), 8);
+    EXPECT_EQ(span.Text(), "bcdef\ng");
+}
