@@ -364,6 +364,29 @@ TEST_P(GenerationTest, TheDocumentOnDiskStaysTheLastSavedOneWhenTheOfficeDies)
     reopened.Close();
 }
 
+TEST_P(GenerationTest, ADocumentFileHeldByAnotherOfficeStaysAsItWas)
+{
+    auto first = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(first->mRun()) << first->pError.toStdString();
+    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const int id = first->pPublisherDocument.pDocument.pID;
+    preview->ShowBlank();
+    const QByteArray saved = bytesOf(file);
+
+    auto other = std::make_unique<cWordApplication>();
+    cWordDocument held = other->Documents().Open(file);
+    auto blocked = road(1, pageTemplateGuid(1), id);
+    EXPECT_FALSE(blocked->mRun());
+    EXPECT_TRUE(blocked->pError.contains("00000") || blocked->pError.contains(file)) << qPrintable(blocked->pError);
+    EXPECT_EQ(bytesOf(file), saved);
+    held.Close();
+    other.reset();
+
+    auto again = road(1, pageTemplateGuid(1), id);
+    ASSERT_TRUE(again->mRun()) << again->pError.toStdString();
+    EXPECT_NE(bytesOf(file), saved);
+}
+
 TEST_P(GenerationTest, ApostrophesAndNonAsciiLettersPassThrough)
 {
     const QString location = QString::fromUtf8("St. Mary's – Ærøskøbing \"Øst\"");
