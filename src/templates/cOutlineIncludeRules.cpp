@@ -49,6 +49,9 @@ std::shared_ptr<cIncludeSetting> cOutlineIncludeRules::settingOf(int row)
 
 bool cOutlineIncludeRules::hasMusicFile(const cLiturgyItem& item, int contentID)
 {
+    // User texts (above 10000) live in the service database, which has no music.
+    if (contentID < 1 || contentID > 10000)
+        return false;
     const cResData rows = getResData(
         openDatabase(item.pDataFile, pSQLMode, pConnectionString),
         resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(contentID)

@@ -92,12 +92,14 @@ TEST_P(OutlineRulesTest, ScoresAreKeptOnlyWhereTheyCanExist)
     parish->exec(eStore::Liturgy, {"INSERT INTO tbLitMusic (Content_ID, FileName) VALUES (5, 'song5.png')"});
     parish->exec(eStore::Liturgy, {"INSERT INTO tbLitMusic (Content_ID, FileName) VALUES (6, '')"});
     fill({{"Hymn", 200, 100001, "BrelH"}, {"Song with music", 209, 5, "BrelS5"}, {"Song without", 13, 6, "BrelS6"},
-          {"Reading", 203, 4, "BrelR"}, {"[Optional hymn]", 200, 100002, "BrelO"}});
+          {"Reading", 203, 4, "BrelR"}, {"[Optional hymn]", 200, 100002, "BrelO"}, {"Own text", 13, 10005, "BrelU"}});
+    list.ItemObject(5)->pDataFile = parish->file(eStore::Service);
     for (const char* guid : {"BrelH", "BrelO"})
         setting(guid, 200, true);
     setting("BrelS5", 209, true);
     setting("BrelS6", 13, true);
     setting("BrelR", 203, true);
+    setting("BrelU", 13, true);
 
     cOutlineIncludeRules outline = rules();
     outline.pRemoveOptionalItems = true;
@@ -106,6 +108,8 @@ TEST_P(OutlineRulesTest, ScoresAreKeptOnlyWhereTheyCanExist)
     EXPECT_FALSE(of(1).pIncludeScore) << "component 209 never prints a score";
     EXPECT_FALSE(of(2).pIncludeScore) << "only an empty file name: no score";
     EXPECT_FALSE(of(3).pIncludeScore);
+    EXPECT_FALSE(of(5).pIncludeScore) << "a user text has no music and its database no music table";
+    EXPECT_TRUE(prompt->shown.empty());
     EXPECT_FALSE(of(4).pIncludeTitle) << "optional items are removed";
     EXPECT_FALSE(of(4).pIncludeContent);
     EXPECT_TRUE(of(0).pIncludeTitle) << "the removal does not reach other lines";

@@ -116,8 +116,9 @@ TEST_P(GenerationTest, TheDemoBookletHasItsTextStylesBookmarksPicturesAndPages)
 TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
 {
     for (bool styleSheet : {true, false}) {
-        if (!styleSheet)
+        if (!styleSheet) {
             ASSERT_TRUE(QFile::remove(files("TemplatePath") + "MAINPRINT.CSS"));
+        }
         auto generation = road(1, pageTemplateGuid(0));
         ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
         cWordDocument doc = *preview->Document();
@@ -131,8 +132,9 @@ TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
             const cWordRange span = doc.Bookmarks().Item(list.ItemValues("GUID", i).toString());
             const long contentAt = span.Start() + item->pTitle.size() + 1;
             const QString style = doc.Range(contentAt, contentAt + 1).Style();
-            if (styleSheet && item->pComponentID >= 200 && item->pComponentID != 206 && item->pComponentID != 210)
+            if (styleSheet && item->pComponentID >= 200 && item->pComponentID != 206 && item->pComponentID != 210) {
                 EXPECT_NE(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
+            }
             if (!styleSheet) {
                 EXPECT_EQ(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
                 EXPECT_TRUE(span.Text().contains(item->pItemContent.left(20))) << qPrintable(item->pTitle);

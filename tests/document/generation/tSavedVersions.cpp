@@ -68,7 +68,7 @@ TEST_P(SavedVersionsTest, EverySaveTakesAVersionOldestFirst)
 {
     const QString file = document.pDocument.pFileFullPath;
     QList<QByteArray> saved;
-    for (const QString& text : {"one ", "two ", "three "}) {
+    for (const char* text : {"one ", "two ", "three "}) {
         type(text);
         EXPECT_TRUE(document.pIsDirty());
         ASSERT_TRUE(document.mSaveDocument(false));
@@ -92,8 +92,9 @@ TEST_P(SavedVersionsTest, EverySaveTakesAVersionOldestFirst)
         EXPECT_EQ(version.pFileFullPath, file);
         EXPECT_EQ(version.pPageTemplateGUID, "{PLAIN}");
         EXPECT_EQ(version.pFilterTemplateID, 3);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(versions[i - 1].pSavedTime, version.pSavedTime);
+        }
     }
     const QStringList rows = gBackupFiles().mListRows();
     ASSERT_EQ(rows.size(), 4);
