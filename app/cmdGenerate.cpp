@@ -4,6 +4,7 @@
 #include "cOptions.h"
 #include "document/cBookletGeneration.h"
 #include "document/cDocumentPreview.h"
+#include "document/cTeskPublisherDocument.h"
 #include "infra/cFailure.h"
 #include "infra/cGlobals.h"
 #include "resources/cStringTable.h"
@@ -16,7 +17,7 @@ namespace {
 
 const char* kUsage = "sorvand generate --ini FILE --service ID --page-template GUID [--filter-template ID] "
                      "[--document ID] [--edition N] [--user N] [--sub-language N] [--sql CONNINFO] "
-                     "[--remove-optional] [--keep-line-breaks] [--pdf FILE]";
+                     "[--remove-optional] [--keep-line-breaks] [--pdf FILE [--impose]]";
 
 } // namespace
 
@@ -28,8 +29,10 @@ int runGenerate(const QStringList& args)
     cOptions options(args,
                      {"ini", "service", "page-template", "filter-template", "document", "edition", "user",
                       "sub-language", "sql", "pdf"},
-                     {"remove-optional", "keep-line-breaks"});
+                     {"remove-optional", "keep-line-breaks", "impose"});
     options.require({"ini", "service", "page-template"});
+    if (options.has("impose"))
+        options.require({"pdf"});
     const cHostValues host = options.hostValues();
     const auto filterTemplate = options.number("filter-template", 0);
     const auto documentId = options.number("document", 0);
@@ -70,7 +73,20 @@ int runGenerate(const QStringList& args)
     std::printf("Document: %d\n", document.pID);
     std::printf("Name: %s\n", qPrintable(document.pDocName));
     std::printf("File: %s\n", qPrintable(document.pFileFullPath));
-    if (options.has("pdf")) {
+    if (options.has("impose")) {
+        // The imposed sheet of the page template's print format, made in the
+        // same office that generated the booklet.
+        cTeskPublisherDocument& booklet = generation.pPublisherDocument;
+        const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
+        booklet.pOutputPdfFile = pdf;
+        booklet.pOutputWordApplication = preview.Application();
+        booklet.pProgressBar = &progress;
+        if (!booklet.mPrintDocument(QString(), generation.pPrintFormat)) {
+            std::fprintf(stderr, "sorvand generate: the imposed PDF was not written\n");
+            return 1;
+        }
+        std::printf("PDF: %s\n", qPrintable(pdf));
+    } else if (options.has("pdf")) {
         const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
         try {
             preview.Document()->ExportAsPDF(pdf);

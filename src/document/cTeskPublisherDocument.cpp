@@ -2,6 +2,7 @@
 
 #include "document/cBackupFiles.h"
 #include "document/cDocumentPreview.h"
+#include "document/cPrintWord.h"
 #include "document/word/cWordApplication.h"
 #include "document/word/cWordVersion.h"
 #include "infra/COSInfo.h"
@@ -32,11 +33,80 @@ void trace(const QString& text)
     modLog::writeLog({text});
 }
 
+// Panel 1 of the status bar as the word output uses it, on top of the
+// publisher document's status function.
+class cStatusPanel : public iOutputStatusBar {
+public:
+    explicit cStatusPanel(std::function<void(const QString&)> show) : mShow(std::move(show)) {}
+    QString panelText(int) const override { return mText; }
+    void setPanelText(int, const QString& text) override
+    {
+        mText = text;
+        if (mShow)
+            mShow(text);
+    }
+
+private:
+    std::function<void(const QString&)> mShow;
+    QString mText;
+};
+
 } // namespace
 
 cTeskPublisherDocument::cTeskPublisherDocument() = default;
 
-cTeskPublisherDocument::~cTeskPublisherDocument() = default;
+cTeskPublisherDocument::~cTeskPublisherDocument()
+{
+    dropPrintWord();
+}
+
+void cTeskPublisherDocument::dropPrintWord()
+{
+    if (!moPrintWord)
+        return;
+    moPrintWord->mCleanUp();
+    moPrintWord.reset();
+}
+
+bool cTeskPublisherDocument::mPrintDocument(const QString& tool, int printFormat)
+{
+    cErrFrame frame("cTeskPublisherDocument.mPrintDocument");
+    bool result = false;
+    try {
+        if (!mDoc)
+            raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: no document is loaded"));
+        const int pages = int(mDoc->ActiveWindow().Selection().Information(wdNumberOfPagesInDocument));
+        const int limit = cPrintWord::pageLimitMessage(printFormat, pages);
+        if (limit != 0) {
+            gPrompt().show(uiText(limit), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+            return result;
+        }
+        dropPrintWord();
+        if (pIsDirty()) {
+            showStatus(uiText(1152) + pDocument.pFileFullPath + "...");
+            if (!mSaveDocument(false))
+                return result;
+        }
+        mOutputStatus = std::make_unique<cStatusPanel>(pStatusBar);
+        moPrintWord = std::make_unique<cPrintWord>();
+        moPrintWord->pFileName = pDocument.pFileFullPath;
+        moPrintWord->pTypeOfOutput = printFormat;
+        moPrintWord->pProgressBar = pProgressBar;
+        moPrintWord->pStatusBar = mOutputStatus.get();
+        moPrintWord->pPdfFile = pOutputPdfFile;
+        moPrintWord->pPrinter = pPrinter;
+        moPrintWord->pWordApplication = pOutputWordApplication;
+        // The output stays while its preview is open; its word processor quitting ends it.
+        moPrintWord->eWordIsQuitting = [this] { moPrintWord.reset(); };
+        const bool previewOpen = moPrintWord->mPrint(tool);
+        result = moPrintWord->pOutputDone;
+        if (!previewOpen)
+            dropPrintWord();
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
 
 QString cTeskPublisherDocument::acknowledgementLine()
 {

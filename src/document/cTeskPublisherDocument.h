@@ -6,10 +6,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class cBackupFile;
 class cDocumentPreview;
+class cPrintWord;
+class iOutputStatusBar;
 class cLiturgyItem;
 class cTList;
 class cWordApplication;
@@ -22,8 +25,8 @@ class iProgress;
 //
 // The window (or the command line) runs the road of a generation:
 // cPrepareDocument, then pDocument and the settings here, mLoadDocument,
-// cMergeServiceData, mGenerateDocument, mSaveDocument. Output (page limits
-// and the hand-over to the word-output object) joins this object later.
+// cMergeServiceData, mGenerateDocument, mSaveDocument; mPrintDocument then
+// checks the page limits and hands the document to the word output.
 class cTeskPublisherDocument {
 public:
     cTeskPublisherDocument();
@@ -54,6 +57,12 @@ public:
     QString pFreshCopy;
     // Asked to refresh the window's list of restorable versions.
     std::function<void()> mReloadRestoreFiles;
+    // Output: where the imposed result is also written as PDF (empty for
+    // none), the CUPS queue (empty for the default printer), and a running
+    // word processor to impose in instead of a private one.
+    QString pOutputPdfFile;
+    QString pPrinter;
+    cWordApplication* pOutputWordApplication = nullptr;
 
     bool pIsDirty() const;
     // The bound word-processor document, if any.
@@ -74,6 +83,11 @@ public:
     // loads it again and writes the version's name and page template to
     // the record. The window asks first and reselects the filter template.
     bool mRestoreVersion(const cBackupFile& version);
+    // The output of the document in a print format (0 plain, 1 booklet,
+    // 2 tri-fold, 3 half-sheet) for the tool "ID_PRINT" or "ID_PREVIEW" (any
+    // other tool only writes pOutputPdfFile). A folded format with too many
+    // pages is refused with its message. True when the output was made.
+    bool mPrintDocument(const QString& tool, int printFormat);
     void mCleanUp();
 
     // Removes a last page that holds nothing but the final empty paragraph.
@@ -93,7 +107,12 @@ private:
     void showStatus(const QString& text);
     QString getTmpPath() const;
 
+    void dropPrintWord();
+
     std::optional<cWordDocument> mDoc;
+    // The output of the last mPrintDocument while its preview is open.
+    std::unique_ptr<cPrintWord> moPrintWord;
+    std::unique_ptr<iOutputStatusBar> mOutputStatus;
     cWordApplication* mWordApp = nullptr;
     bool loadComplete = false;
     bool generating = false;

@@ -58,6 +58,50 @@ TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
     EXPECT_TRUE(again.out.contains("File: " + file + "\n"));
 }
 
+// Text of a part of a PDF page, in points from the page's top left.
+QString pdfText(const QString& pdf, int page, int x, int width)
+{
+    QProcess process;
+    process.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-x", QString::number(x),
+                                "-y", "0", "-W", QString::number(width), "-H", "2000", pdf, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    QProcess process;
+    process.start("pdfinfo", {pdf});
+    process.waitForFinished(30000);
+    const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+TEST_P(GenerateCommandTest, ImposesInThePageTemplatesFormat)
+{
+    QStringList base{"generate", "--ini", ini, "--service", "1", "--filter-template", "1", "--edition", "47", "--user", "1", "--impose"};
+    if (sqlMode())
+        base << "--sql" << conninfo();
+
+    // The booklet: the title page stands in the right half of the first sheet side.
+    const QString booklet = temp.filePath("imposed.pdf");
+    const cRun folded = sorvand(base + QStringList{"--page-template", pageTemplateGuid(1), "--pdf", booklet});
+    ASSERT_EQ(folded.exitCode, 0) << qPrintable(folded.err);
+    EXPECT_TRUE(folded.out.contains("PDF: " + booklet + "\n"));
+    const int sides = pdfPages(booklet);
+    EXPECT_GE(sides, 2);
+    EXPECT_EQ(sides % 2, 0) << "a folded booklet prints on both sides of whole sheets";
+    EXPECT_TRUE(pdfText(booklet, 1, 421, 421).contains("Høymesse"));
+    EXPECT_FALSE(pdfText(booklet, 1, 0, 421).contains("Høymesse"));
+
+    // A tri-fold holds at most two pages: the long service is refused with its message.
+    const QString trifold = temp.filePath("trifold.pdf");
+    const cRun refused = sorvand(base + QStringList{"--page-template", pageTemplateGuid(2), "--pdf", trifold});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Et tre-foldet dokument kan ikke være mer enn 2 sider")) << qPrintable(refused.err);
+    EXPECT_FALSE(QFile::exists(trifold));
+}
+
 TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
 {
     QStringList base{"--ini", ini, "--edition", "47", "--user", "1"};
