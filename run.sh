@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the embedded default (SQLite files): installs what is
-# needed, builds, creates the demo parish once and checks it.
+# needed, builds, creates the demo parish once, checks it, and generates the
+# booklet of its first Sunday with the folded-booklet page template, ending
+# with the imposed PDF ready to print double-sided and fold.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="${SORVAND_BUILD_DIR:-$root/build}"
@@ -17,3 +19,9 @@ if [ ! -f "$parish/Veldra.ini" ]; then
 fi
 
 "$sorvand" doctor --ini "$parish/Veldra.ini" --edition 47 --service 1 --setup-file TeskPublisherSetup.mdb
+
+# The demo's booklet page template ("Hefte (A5)") of its main-service filter template.
+booklet='{C733AA67-415C-52C3-8EFF-835D5A50EEB8}'
+"$sorvand" generate --ini "$parish/Veldra.ini" --service 1 --page-template "$booklet" --filter-template 1 \
+  --edition 47 --user 1 --pdf "$parish/booklet-first-sunday.pdf" --impose
+echo "The imposed booklet: $parish/booklet-first-sunday.pdf (print double-sided, flip on the short edge, fold)"
