@@ -27,9 +27,9 @@ const cStyleSpec kStyles[] = {
     {"TeskReadingContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
     {"TeskLiturgyItemTitle", 11, true, false, 8, 2, wdAlignParagraphLeft},
     {"TeskLiturgyItemContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
-    {"TeskTitle", 20, true, false, 0, 6, wdAlignParagraphCenter},
+    {"TeskTitle", 18, true, false, 0, 4, wdAlignParagraphCenter},
     {"TeskTitleLine", 12, false, false, 0, 3, wdAlignParagraphCenter},
-    {"TeskServiceInfo", 10, false, false, 0, 0, wdAlignParagraphLeft},
+    {"TeskServiceInfo", 9, false, false, 0, 0, wdAlignParagraphLeft},
 };
 
 void addStyles(cWordDocument& doc)
@@ -91,11 +91,19 @@ void writeTemplate(cWordApplication& word, const cDemoPageTemplate& spec, const 
             "Readings:",                "<<Readings>>",               "Prayer of the day:",
             "<<PrayerOfTheDay>>",
         };
-        for (const QString& line : info)
+        for (const QString& line : info.mid(0, info.size() - 1))
             addParagraph(at, line, "TeskServiceInfo");
-
+        at.InsertAfter(info.last());
+        at.setStyle("TeskServiceInfo");
+        at.Collapse(wdCollapseEnd);
+        // The booklet's items begin in the second column of the title page.
+        // The break makes the paragraph that starts there, so no empty
+        // paragraph is left behind to spill over the full title column.
         if (spec.printFormat == 1)
             at.InsertBreak(wdColumnBreak);
+        else
+            at.InsertParagraphAfter();
+        at.Collapse(wdCollapseEnd);
         at.setStyle("TeskLiturgyItemContent");
         doc.Bookmarks().Add("Start", at);
         doc.SaveAs(path, wdFormatTemplate);
