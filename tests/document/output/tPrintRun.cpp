@@ -134,9 +134,15 @@ TEST_F(cPrintRunTest, PrintsThroughCups)
         QThread::msleep(200);
     }
     ASSERT_FALSE(printed.isEmpty()) << "no printed file arrived in " << qPrintable(folder);
+    // The file shows up while the queue is still writing it.
+    int pages = pdfPageCount(printed);
+    while (pages < 1 && waited.elapsed() < 30000) {
+        QThread::msleep(200);
+        pages = pdfPageCount(printed);
+    }
     // the queue's PDF carries its fonts without a text map, so only its
     // pages can be counted: one sheet, both sides
-    EXPECT_EQ(pdfPageCount(printed), 2);
+    EXPECT_EQ(pages, 2);
 }
 
 TEST_F(cPrintRunTest, RefusedJobSaysSoAndStillWritesThePdf)
