@@ -4,6 +4,7 @@
 // document and export it as PDF, and their ratio. The goal is a ratio of 3
 // or less. Each figure is the median of five rounds after one warm-up.
 
+#include "benchTiming.h"
 #include "cDemoPageTemplates.h"
 #include "cDemoParish.h"
 #include "document/cBookletGeneration.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr int kItems = 40;
 constexpr int kRounds = 5;
-
-double medianMs(int rounds, const std::function<void()>& once)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        once();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Makes the liturgy order of the service 40 items long: its items again,
 // in order, under new GUIDs.

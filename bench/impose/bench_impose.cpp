@@ -11,6 +11,7 @@
 // Each figure is the median of a few rounds. Goals (cold): booklet ratio
 // 2 or less, tri-fold 3 or less.
 
+#include "benchTiming.h"
 #include "cDemoPageTemplates.h"
 #include "document/cPrintWord.h"
 #include "document/word/cWordApplication.h"
@@ -32,19 +33,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-double medianMs(int rounds, const std::function<void()>& once)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        once();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The template filled after "Start" with hymns until `pages` pages have
 // begun, then with `extra` hymns more.

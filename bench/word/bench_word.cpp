@@ -3,6 +3,7 @@
 // a replace-all, 100 paragraph inserts and the PDF export of a 4-page
 // document. Each figure is the median of a few rounds.
 
+#include "benchTiming.h"
 #include "cDemoPageTemplates.h"
 #include "document/word/cWordApplication.h"
 #include "infra/cFailure.h"
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace {
-
-double medianMs(int rounds, const std::function<void()>& once)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        once();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void report(const char* what, double ms)
 {
