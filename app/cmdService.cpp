@@ -2,6 +2,7 @@
 
 #include "cConsoleProgress.h"
 #include "cOptions.h"
+#include "cServiceReader.h"
 #include "cTeskPublisher.h"
 #include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
@@ -12,7 +13,6 @@
 #include "service/cPopulateServiceInfo.h"
 #include "service/cService.h"
 #include "service/cTList.h"
-#include "service/cTListLiturgy.h"
 
 #include <cstdio>
 
@@ -79,35 +79,13 @@ int runService(const QStringList& args)
     }
 
     cTList list;
-    cTListLiturgy loader;
-    loader.pTeskIniFile = ini;
-    loader.pSQLMode = sqlMode;
-    loader.pConnectionString = conninfo;
-    loader.pVersion = host.edition;
-    loader.pServiceID = host.service;
-    loader.pTList = &list;
-    if (!loader.mLoad()) {
-        std::fprintf(stderr, "sorvand service: the liturgy order of service %d cannot be loaded\n", host.service);
-        return 1;
-    }
-
-    const QString planFile = ReadIni(ini, "Files", "PlanFile");
-    cConsoleProgress progress("Reading liturgy items");
     cService record;
-    record.pID = host.service;
-    record.pConnection = openDatabase(planFile, sqlMode, conninfo);
-    record.pTList = &list;
-    record.pTeskIniFile = ini;
-    record.pVersion = host.edition;
-    record.pUser = host.user;
-    record.pSQLMode = sqlMode;
-    record.pConnectionString = conninfo;
-    record.pUseProgressBar = true;
-    record.pProgressBar = &progress;
-    record.pTypeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems
-                         | (withContent ? cLiturgyItem::kReadText : 0);
-    if (!record.pConnection || !record.mReadService()) {
-        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(gErrHandler().ErrDescription()));
+    cConsoleProgress progress("Reading liturgy items");
+    QString error;
+    const int typeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems
+                           | (withContent ? cLiturgyItem::kReadText : 0);
+    if (!readServiceWithItems(host, typeOfRead, &progress, list, record, &error)) {
+        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(error));
         return 1;
     }
 

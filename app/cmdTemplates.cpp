@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "cOptions.h"
+#include "cServiceReader.h"
 #include "infra/cGlobals.h"
 #include "infra/mADO.h"
 #include "infra/mMain.h"
@@ -8,7 +9,6 @@
 #include "service/cLiturgyItem.h"
 #include "service/cService.h"
 #include "service/cTList.h"
-#include "service/cTListLiturgy.h"
 #include "templates/cFilterTemplate.h"
 #include "templates/cIncludeSetting.h"
 #include "templates/cLiturgyTemplateCategory.h"
@@ -98,27 +98,12 @@ int runTemplates(const QStringList& args)
         return 0;
 
     cTList list;
-    cTListLiturgy loader;
-    loader.pTeskIniFile = ini;
-    loader.pSQLMode = sqlMode;
-    loader.pConnectionString = conninfo;
-    loader.pVersion = host.edition;
-    loader.pServiceID = host.service;
-    loader.pTList = &list;
-    if (!loader.mLoad()) {
-        std::fprintf(stderr, "sorvand templates: the liturgy order of service %d cannot be loaded\n", host.service);
+    cService record;
+    QString error;
+    if (!readServiceWithItems(host, cService::kReadItems, nullptr, list, record, &error)) {
+        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(error));
         return 1;
     }
-    cService record;
-    record.pID = host.service;
-    record.pTList = &list;
-    record.pTeskIniFile = ini;
-    record.pVersion = host.edition;
-    record.pUser = host.user;
-    record.pSQLMode = sqlMode;
-    record.pConnectionString = conninfo;
-    record.pTypeOfRead = cService::kReadItems;
-    record.mReadService();
 
     cOutlineIncludeRules rules;
     rules.pTList = &list;
