@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
@@ -57,6 +58,63 @@ namespace {
 const QString kProgramDir = "/usr/lib/libreoffice/program";
 constexpr int kExitProfileBuilt = 81; // first start on a fresh profile
 constexpr int kQuitTimeoutMs = 15000;
+
+// A user profile that LibreOffice built once in this process. Its first
+// start on an empty profile builds one and exits, which costs a second
+// start; later instances begin with a copy of the built one instead.
+struct cSeedProfile {
+    std::mutex guard;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString program;
+};
+
+cSeedProfile& seedProfile()
+{
+    static cSeedProfile seed;
+    return seed;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        const bool copied = entry.isDir() ? copyTree(entry.filePath(), target)
+                                          : QFile::copy(entry.filePath(), target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+// Keeps the profile just built by the program as the seed of later instances.
+void keepSeed(const QString& program, const QString& profile)
+{
+    cSeedProfile& seed = seedProfile();
+    const std::lock_guard<std::mutex> lock(seed.guard);
+    if (seed.folder)
+        return;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sorvand-office-seed-XXXXXX");
+    if (folder->isValid() && copyTree(profile, folder->path() + "/user")) {
+        seed.folder = std::move(folder);
+        seed.program = program;
+    }
+}
+
+// Starts the profile from the seed of the same program; false when there is none.
+bool plantSeed(const QString& program, const QString& profile)
+{
+    cSeedProfile& seed = seedProfile();
+    const std::lock_guard<std::mutex> lock(seed.guard);
+    if (!seed.folder || seed.program != program)
+        return false;
+    if (copyTree(seed.folder->path() + "/user", profile))
+        return true;
+    QDir(profile).removeRecursively();
+    return false;
+}
 
 bool hasDisplay()
 {
@@ -322,12 +380,21 @@ void cSession::start(const cWordApplication::cOptions& options)
 
     const QDeadlineTimer deadline(options.startTimeoutMs);
     bool restarted = false;
+    bool seeded = plantSeed(program, profile->path() + "/user");
     launch();
     while (!connect()) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(0)) {
             const int code = process->exitCode();
+            if (seeded) {
+                // The copied profile did not serve: build a fresh one.
+                seeded = false;
+                QDir(profile->path() + "/user").removeRecursively();
+                launch();
+                continue;
+            }
             if (code == kExitProfileBuilt && !restarted) {
                 restarted = true;
+                keepSeed(program, profile->path() + "/user");
                 launch();
                 continue;
             }
