@@ -20,7 +20,7 @@ int runMakeTemplates(const QStringList& args)
         std::fprintf(stderr, "sorvand make-templates: %s\n", qPrintable(error));
         return 1;
     }
-    for (const cDemoPageTemplate& spec : demoPageTemplates())
-        std::printf("%s\n", qPrintable(QDir(outDir).filePath(spec.fileName)));
+    for (const cDemoPageTemplate& layout : demoPageTemplates())
+        std::printf("%s\n", qPrintable(QDir(outDir).filePath(layout.fileName)));
     return 0;
 }

@@ -35,15 +35,15 @@ const cStyleSpec kStyles[] = {
 void addStyles(cWordDocument& doc)
 {
     cWordStyles styles = doc.Styles();
-    for (const cStyleSpec& spec : kStyles) {
-        cWordStyle style = styles.Add(spec.name);
+    for (const cStyleSpec& wanted : kStyles) {
+        cWordStyle style = styles.Add(wanted.name);
         style.setFontName("Liberation Serif");
-        style.setFontSize(spec.size);
-        style.setBold(spec.bold);
-        style.setItalic(spec.italic);
-        style.setSpaceBefore(spec.spaceBefore);
-        style.setSpaceAfter(spec.spaceAfter);
-        style.setAlignment(spec.alignment);
+        style.setFontSize(wanted.size);
+        style.setBold(wanted.bold);
+        style.setItalic(wanted.italic);
+        style.setSpaceBefore(wanted.spaceBefore);
+        style.setSpaceAfter(wanted.spaceAfter);
+        style.setAlignment(wanted.alignment);
     }
     styles.Item("TeskServiceInfo").setBoxed(true);
 }
@@ -56,19 +56,19 @@ void addParagraph(cWordRange& at, const QString& text, const QString& style)
     at.Collapse(wdCollapseEnd);
 }
 
-void writeTemplate(cWordApplication& word, const cDemoPageTemplate& spec, const QString& path)
+void writeTemplate(cWordApplication& word, const cDemoPageTemplate& layout, const QString& path)
 {
     cWordDocument doc = word.Documents().Add();
     try {
         cWordPageSetup page = doc.PageSetup();
         page.setPageWidth(595.3);
         page.setPageHeight(841.9);
-        const bool plain = spec.printFormat == 0;
+        const bool plain = layout.printFormat == 0;
         page.setOrientation(plain ? wdOrientPortrait : wdOrientLandscape);
         for (auto setMargin : {&cWordPageSetup::setTopMargin, &cWordPageSetup::setBottomMargin,
                                &cWordPageSetup::setLeftMargin, &cWordPageSetup::setRightMargin})
             (page.*setMargin)(plain ? 56.7 : 36);
-        page.setTextColumns(spec.printFormat == 2 ? 3 : plain ? 1 : 2, 36);
+        page.setTextColumns(layout.printFormat == 2 ? 3 : plain ? 1 : 2, 36);
         addStyles(doc);
 
         cWordRange at = doc.Range(0, 0);
@@ -99,7 +99,7 @@ void writeTemplate(cWordApplication& word, const cDemoPageTemplate& spec, const 
         // The booklet's items begin in the second column of the title page.
         // The break makes the paragraph that starts there, so no empty
         // paragraph is left behind to spill over the full title column.
-        if (spec.printFormat == 1)
+        if (layout.printFormat == 1)
             at.InsertBreak(wdColumnBreak);
         else
             at.InsertParagraphAfter();
@@ -131,8 +131,8 @@ bool writeDemoPageTemplates(cWordApplication& word, const QString& outDir, QStri
     try {
         if (!QDir().mkpath(outDir))
             raiseFailure(errNo::PathNotFound, "The folder " + outDir + " could not be made.");
-        for (const cDemoPageTemplate& spec : demoPageTemplates())
-            writeTemplate(word, spec, QDir(outDir).filePath(spec.fileName));
+        for (const cDemoPageTemplate& layout : demoPageTemplates())
+            writeTemplate(word, layout, QDir(outDir).filePath(layout.fileName));
         return true;
     } catch (const cFailure& failure) {
         if (error)

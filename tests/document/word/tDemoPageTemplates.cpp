@@ -51,9 +51,9 @@ TEST_F(cDemoPageTemplatesTest, EachFormatHasItsPageLayout)
 TEST_F(cDemoPageTemplatesTest, EachTemplateHasTheStylesBookmarksAndPlaceholders)
 {
     ASSERT_TRUE(written);
-    for (const cDemoPageTemplate& spec : demoPageTemplates()) {
-        SCOPED_TRACE(qPrintable(spec.fileName));
-        cWordDocument doc = sharedWord().Documents().Open(QDir(folder->path()).filePath(spec.fileName));
+    for (const cDemoPageTemplate& layout : demoPageTemplates()) {
+        SCOPED_TRACE(qPrintable(layout.fileName));
+        cWordDocument doc = sharedWord().Documents().Open(QDir(folder->path()).filePath(layout.fileName));
         for (const char* style : {"TeskSongTitle", "TeskSongContent", "TeskReadingTitle", "TeskReadingContent",
                                   "TeskLiturgyItemTitle", "TeskLiturgyItemContent", "TeskBranch", "TeskMainBranch"})
             EXPECT_TRUE(doc.Styles().Exists(style)) << style;
