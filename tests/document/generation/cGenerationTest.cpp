@@ -11,52 +11,16 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-namespace {
-
-class cWordEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        word.reset();
-        templates.reset();
-    }
-    std::unique_ptr<cWordApplication> word;
-    std::unique_ptr<QTemporaryDir> templates;
-};
-
-cWordEnvironment* environment()
-{
-    static cWordEnvironment* registered = [] {
-        auto* env = new cWordEnvironment;
-        ::testing::AddGlobalTestEnvironment(env);
-        return env;
-    }();
-    return registered;
-}
-
-// Registered before main runs, so that its TearDown ends the instance.
-[[maybe_unused]] cWordEnvironment* const kRegistered = environment();
-
-} // namespace
-
-cWordApplication& sharedWord()
-{
-    cWordEnvironment* env = environment();
-    if (!env->word || !env->word->isRunning())
-        env->word = std::make_unique<cWordApplication>();
-    return *env->word;
-}
-
 QString demoTemplatesFolder()
 {
-    cWordEnvironment* env = environment();
-    if (!env->templates) {
-        env->templates = std::make_unique<QTemporaryDir>();
+    static std::unique_ptr<QTemporaryDir> templates;
+    if (!templates) {
+        templates = std::make_unique<QTemporaryDir>();
         QString error;
-        if (!writeDemoPageTemplates(sharedWord(), env->templates->path(), &error))
+        if (!writeDemoPageTemplates(sharedWord(), templates->path(), &error))
             throw std::runtime_error(error.toStdString());
     }
-    return env->templates->path();
+    return templates->path();
 }
 
 void cGenerationTest::SetUp()

@@ -3,6 +3,7 @@
 #include "document/cBookletGeneration.h"
 #include "document/cDocumentPreview.h"
 #include "document/word/cWordApplication.h"
+#include "support/cSharedWord.h"
 #include "support/cTestEnvironment.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ inline void PrintTo(const QString& text, std::ostream* os)
 // Where two texts part, with some context ("" when they are equal).
 QString firstDifference(const QString& a, const QString& b);
 
-// The word processor every test of the program shares (restarted when a
-// test ended it).
-cWordApplication& sharedWord();
 // The four demo page templates, written once per program.
 QString demoTemplatesFolder();
 

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "document/word/cWordApplication.h"
+#include "support/cSharedWord.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// The word processor every test of the program shares.
-cWordApplication& sharedWord();
 
 // A test on the shared instance with a folder of its own; documents made
 // through it are closed at the end.
