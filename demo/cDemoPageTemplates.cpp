@@ -27,9 +27,9 @@ const cStyleSpec kStyles[] = {
     {"TeskReadingContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
     {"TeskLiturgyItemTitle", 11, true, false, 8, 2, wdAlignParagraphLeft},
     {"TeskLiturgyItemContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
-    {"TeskTitle", 20, true, false, 0, 6, wdAlignParagraphCenter},
+    {"TeskTitle", 18, true, false, 0, 4, wdAlignParagraphCenter},
     {"TeskTitleLine", 12, false, false, 0, 3, wdAlignParagraphCenter},
-    {"TeskServiceInfo", 10, false, false, 0, 0, wdAlignParagraphLeft},
+    {"TeskServiceInfo", 9, false, false, 0, 0, wdAlignParagraphLeft},
 };
 
 void addStyles(cWordDocument& doc)

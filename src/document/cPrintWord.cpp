@@ -514,14 +514,25 @@ bool cPrintWord::generateOutputDocument()
 // The office can keep pages of its old layout after the source is cut
 // away (a column's last line stays on a page of its own, behind an empty
 // one); a document it loads afresh is laid out right. When the output has
-// more pages than it should, the copy is saved and opened again before a
-// page is taken for a stray one.
+// more pages than it should, it is saved and opened again before a page is
+// taken for a stray one. The round trip goes through OpenDocument: a Word 97
+// file turns a paragraph that holds nothing but its column break into a
+// break of the next paragraph, which would drop an empty panel and shift
+// every later one.
 void cPrintWord::reloadOutput()
 {
+    const QFileInfo copy(pTmpPrintFile);
+    QTemporaryFile target(copy.path() + "/" + copy.completeBaseName() + " XXXXXX.odt");
+    target.setAutoRemove(false);
+    if (!target.open())
+        raiseFailure(errNo::PermissionDenied, "No temporary file can be made in " + copy.path());
+    const QString path = target.fileName();
+    target.close();
+    AddGarbageFile(path);
     mOwnStep = true;
-    mOutput->Save();
+    mOutput->SaveAs(path, wdFormatOpenDocumentText);
     mOutput->Close();
-    mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
+    mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(path));
     mOwnStep = false;
 }
 

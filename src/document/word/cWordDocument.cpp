@@ -123,6 +123,8 @@ QString filterFor(WdSaveFormat format)
         return "MS Word 97 Vorlage";
     case wdFormatPDF:
         return "writer_pdf_Export";
+    case wdFormatOpenDocumentText:
+        return "writer8";
     }
     raiseWord(QString("Unknown file format %1.").arg(int(format)));
 }

@@ -71,6 +71,7 @@ enum WdSaveFormat : int {
     wdFormatDocument = 0,   // Word 97 document
     wdFormatTemplate = 1,   // Word 97 template
     wdFormatPDF = 17,
+    wdFormatOpenDocumentText = 23,
 };
 
 enum WdOrientation : int {
