@@ -265,7 +265,7 @@ bool cPrintWord::getBookletColumns(cWordSelection& sel)
         const long pageEnd = p == mPageCount ? pEndOfDocument : sel.End() - 1;
         sel.SetRange(pageStart, pageStart);
         sel.GoTo(wdGoToLine, wdGoToNext, 1);
-        if (sel.GoToColumnTop(halfPage, p, kScanBound)) {
+        if (findRightHalf(sel, halfPage, pageEnd, p)) {
             const long rightStart = sel.Start();
             addColumn(pageStart, rightStart - 1);
             addColumn(rightStart, pageEnd);
@@ -304,7 +304,9 @@ bool cPrintWord::getHalfSheetColumns(cWordSelection& sel)
     const double halfPage = mOutput->PageSetup().PageWidth() / 2;
     const long start = sel.Start();
     sel.GoTo(wdGoToLine, wdGoToNext, 1);
-    if (sel.GoToColumnTop(halfPage, 0, kScanBound)) {
+    const bool found = mPageCount == 1 ? findRightHalf(sel, halfPage, pEndOfDocument, 1)
+                                       : sel.GoToColumnTop(halfPage, 0, kScanBound);
+    if (found) {
         const long rightStart = sel.Start();
         addColumn(start, rightStart - 1);
         addColumn(rightStart, pEndOfDocument);
@@ -312,6 +314,17 @@ bool cPrintWord::getHalfSheetColumns(cWordSelection& sel)
         addColumn(start, pEndOfDocument);
     }
     return true;
+}
+
+// The right half of a page begins at the top line of the first column
+// right of the middle. Outside tables that is the page's first position
+// right of the middle, which halving finds in a few steps; a table there
+// leaves it to the line walk.
+bool cPrintWord::findRightHalf(cWordSelection& sel, double halfPage, long pageEnd, int page)
+{
+    if (!sel.GoToFirstRightOf(halfPage, pageEnd))
+        return false;
+    return sel.Information(wdWithInTable) == 0 || sel.GoToColumnTop(halfPage, page, kScanBound);
 }
 
 void cPrintWord::addColumn(long start, long end)

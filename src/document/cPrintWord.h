@@ -106,6 +106,7 @@ private:
     bool getBookletColumns(cWordSelection& sel);
     bool getTriFoldColumns(cWordSelection& sel);
     bool getHalfSheetColumns(cWordSelection& sel);
+    bool findRightHalf(cWordSelection& sel, double halfPage, long pageEnd, int page);
     void addColumn(long start, long end);
     void pasteColumn(const cPrintColumn& column, bool resetSpaceBefore);
     void undoSpilledBreak(int allowedPages);

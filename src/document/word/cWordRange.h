@@ -189,6 +189,14 @@ public:
     // last line looked at.
     bool GoToColumnTop(double rightOf = -1, int lastPage = 0, long maxLines = 10000);
 
+    // The first position from the selection's start up to endPosition whose
+    // horizontal position on the page (Information 5) is right of rightOf.
+    // It halves the span instead of walking it, so the positions must cross
+    // rightOf once there, as the two halves of one page do in reading order.
+    // Returns whether there is one; the selection then ends collapsed at
+    // it, otherwise it is left as it was.
+    bool GoToFirstRightOf(double rightOf, long endPosition);
+
     // One step smaller or larger, as the word processor's own font size
     // steps.
     void FontShrink();
