@@ -251,25 +251,25 @@ bool cPrintWord::getColumns()
 }
 
 // Every page splits into a left and a right half. The right half begins at
-// the first top line of a column right of the middle of the page; the
-// search stays on its page, so a page whose right half is empty keeps an
-// empty panel instead of taking the next page's right half.
+// the first top line of a column right of the middle of the page, which
+// outside tables is the page's first position right of the middle; a table
+// there leaves it to the line walk. The search stays on its page, so a page
+// whose right half is empty keeps an empty panel instead of taking the next
+// page's right half.
 bool cPrintWord::getBookletColumns(cWordSelection& sel)
 {
     const double halfPage = mOutput->PageSetup().PageWidth() / 2;
-    for (int p = 1; p <= mPageCount; ++p) {
-        sel.GoTo(wdGoToPage, wdGoToAbsolute, p);
-        setProgress(int(sel.Information(wdActiveEndPageNumber)));
-        sel.GoToBookmark("\\Page");
-        const long pageStart = sel.Start();
-        const long pageEnd = p == mPageCount ? pEndOfDocument : sel.End() - 1;
-        sel.SetRange(pageStart, pageStart);
-        sel.GoTo(wdGoToLine, wdGoToNext, 1);
-        if (findRightHalf(sel, halfPage, pageEnd, p)) {
-            const long rightStart = sel.Start();
+    const QList<cWordPageSplit> splits = mOutput->PageSplits(halfPage);
+    const int pageCount = int(splits.size());
+    for (int p = 1; p <= pageCount; ++p) {
+        setProgress(p);
+        const long pageStart = splits[p - 1].start;
+        const long pageEnd = p == pageCount ? pEndOfDocument : splits[p].start - 1;
+        const long rightStart = rightHalfStart(sel, splits[p - 1], halfPage, p);
+        if (rightStart >= 0) {
             addColumn(pageStart, rightStart - 1);
             addColumn(rightStart, pageEnd);
-        } else if (p == mPageCount) {
+        } else if (p == pageCount) {
             addColumn(pageStart, pEndOfDocument);
         } else {
             addColumn(pageStart, pageEnd);
@@ -277,6 +277,14 @@ bool cPrintWord::getBookletColumns(cWordSelection& sel)
         }
     }
     return true;
+}
+
+long cPrintWord::rightHalfStart(cWordSelection& sel, const cWordPageSplit& split, double halfPage, int page)
+{
+    if (split.rightStart < 0 || !split.rightInTable)
+        return split.rightStart;
+    sel.SetRange(split.rightStart, split.rightStart);
+    return sel.GoToColumnTop(halfPage, page, kScanBound) ? sel.Start() : -1;
 }
 
 // The general column scan. It ends at the end of the document: when no
@@ -299,32 +307,27 @@ bool cPrintWord::getTriFoldColumns(cWordSelection& sel)
     return true;
 }
 
+// The content of the one page, halved as a booklet page is.
 bool cPrintWord::getHalfSheetColumns(cWordSelection& sel)
 {
     const double halfPage = mOutput->PageSetup().PageWidth() / 2;
     const long start = sel.Start();
-    sel.GoTo(wdGoToLine, wdGoToNext, 1);
-    const bool found = mPageCount == 1 ? findRightHalf(sel, halfPage, pEndOfDocument, 1)
-                                       : sel.GoToColumnTop(halfPage, 0, kScanBound);
-    if (found) {
-        const long rightStart = sel.Start();
+    long rightStart = -1;
+    if (mPageCount == 1) {
+        rightStart = rightHalfStart(sel, mOutput->PageSplits(halfPage).at(0), halfPage, 1);
+    } else {
+        // beyond the format's one page: the line walk over all of it
+        sel.GoTo(wdGoToLine, wdGoToNext, 1);
+        if (sel.GoToColumnTop(halfPage, 0, kScanBound))
+            rightStart = sel.Start();
+    }
+    if (rightStart >= 0) {
         addColumn(start, rightStart - 1);
         addColumn(rightStart, pEndOfDocument);
     } else {
         addColumn(start, pEndOfDocument);
     }
     return true;
-}
-
-// The right half of a page begins at the top line of the first column
-// right of the middle. Outside tables that is the page's first position
-// right of the middle, which halving finds in a few steps; a table there
-// leaves it to the line walk.
-bool cPrintWord::findRightHalf(cWordSelection& sel, double halfPage, long pageEnd, int page)
-{
-    if (!sel.GoToFirstRightOf(halfPage, pageEnd))
-        return false;
-    return sel.Information(wdWithInTable) == 0 || sel.GoToColumnTop(halfPage, page, kScanBound);
 }
 
 void cPrintWord::addColumn(long start, long end)
@@ -414,15 +417,16 @@ void cPrintWord::pasteColumn(const cPrintColumn& column, bool resetSpaceBefore)
     sel.SetRange(column.pStart, column.pEnd);
     sel.Copy();
     sel.GoToBookmark("\\EndOfDoc");
-    const long panelStart = sel.Start();
-    sel.Paste();
+    cWordRange panel = sel.Paste();
     if (resetSpaceBefore) {
-        sel.SetRange(panelStart, panelStart);
-        sel.setSpaceBefore(0);
+        cWordRange first = panel.Duplicate();
+        first.Collapse(wdCollapseStart);
+        first.setSpaceBefore(0);
     }
     if (!column.pStyleLastLine.isEmpty()) {
-        sel.GoToBookmark("\\EndOfDoc");
-        sel.setStyle(column.pStyleLastLine);
+        // the panel ends at the end of the document
+        panel.Collapse(wdCollapseEnd);
+        panel.setStyle(column.pStyleLastLine);
     }
 }
 

@@ -12,6 +12,7 @@
 class cWordApplication;
 class cWordDocument;
 class cWordSelection;
+struct cWordPageSplit;
 class iProgress;
 
 // The status bar of the main window as the output uses it: panel 1 carries
@@ -106,7 +107,7 @@ private:
     bool getBookletColumns(cWordSelection& sel);
     bool getTriFoldColumns(cWordSelection& sel);
     bool getHalfSheetColumns(cWordSelection& sel);
-    bool findRightHalf(cWordSelection& sel, double halfPage, long pageEnd, int page);
+    long rightHalfStart(cWordSelection& sel, const cWordPageSplit& split, double halfPage, int page);
     void addColumn(long start, long end);
     void pasteColumn(const cPrintColumn& column, bool resetSpaceBefore);
     void undoSpilledBreak(int allowedPages);

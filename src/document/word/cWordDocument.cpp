@@ -19,9 +19,11 @@
 #include <com/sun/star/table/BorderLineStyle.hpp>
 #include <com/sun/star/text/TextContentAnchorType.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XTextColumns.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/util/CloseVetoException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -31,6 +33,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+
+#include <algorithm>
+#include <vector>
 
 using namespace css;
 using namespace wordImpl;
@@ -288,6 +293,82 @@ int cWordDocument::ComputeStatisticsPages() const
 {
     return mDoc->run("count the pages", [&] {
         return int(get<sal_Int32>(Reference<beans::XPropertySet>(mDoc->controller(), UNO_QUERY_THROW), "PageCount"));
+    });
+}
+
+QList<cWordPageSplit> cWordDocument::PageSplits(double rightOf) const
+{
+    return mDoc->run("split the pages", [&] {
+        QList<cWordPageSplit> result;
+        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+        Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
+        Reference<beans::XPropertySet> viewProps(view, UNO_QUERY_THROW);
+        Reference<text::XTextCursor> was = mDoc->copyOf(view);
+        pages->jumpToLastPage();
+        const sal_Int16 last = pages->getPage();
+
+        // page starts, measured from one to the next
+        Reference<text::XTextCursor> walker = mDoc->text->createTextCursor();
+        walker->gotoStart(false);
+        long walked = 0;
+        std::vector<Reference<text::XTextCursor>> starts;
+        for (sal_Int16 page = 1; page <= last; ++page) {
+            pages->jumpToPage(page);
+            pages->jumpToStartOfPage();
+            Reference<text::XTextCursor> start = mDoc->copyOf(view->getStart());
+            walker->gotoRange(start->getStart(), true);
+            walked += mDoc->lengthOf(walker);
+            walker->collapseToEnd();
+            cWordPageSplit split;
+            split.start = walked;
+            result << split;
+            starts.push_back(start);
+        }
+        Reference<text::XTextCursor> end = mDoc->text->createTextCursor();
+        end->gotoEnd(false);
+        walker->gotoRange(end->getStart(), true);
+        const long documentEnd = walked + mDoc->lengthOf(walker);
+
+        sal_Int32 margin = 0;
+        for (sal_Int16 page = 1; page <= last; ++page) {
+            cWordPageSplit& split = result[page - 1];
+            const long pageEnd = page < last ? result[page].start : documentEnd;
+            mDoc->pageStyleAt(starts[page - 1]->getStart())->getPropertyValue(OUString("LeftMargin")) >>= margin;
+            // the probe moves by the difference only: one call a step
+            Reference<text::XTextCursor> probe = starts[page - 1];
+            long at = 0;
+            auto rightAt = [&](long offset) {
+                for (long rest = offset - at; rest != 0;) {
+                    const sal_Int16 step = sal_Int16(std::clamp(rest, -32767L, 32767L));
+                    if (!(step > 0 ? probe->goRight(step, false) : probe->goLeft(sal_Int16(-step), false)))
+                        raiseWord("A position of the page split lies outside the text.");
+                    rest -= step;
+                }
+                at = offset;
+                view->gotoRange(probe->getStart(), false);
+                return toPoints(view->getPosition().X + margin) > rightOf;
+            };
+            // the first position right of the line lies in (low - 1, high]
+            long low = 0;
+            long high = pageEnd - split.start - (page < last ? 1 : 0);
+            if (high < 0 || !rightAt(high))
+                continue;
+            while (low < high) {
+                const long middle = low + (high - low) / 2;
+                if (rightAt(middle))
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            rightAt(high);
+            split.rightStart = split.start + high;
+            Reference<text::XTextTable> table;
+            viewProps->getPropertyValue(OUString("TextTable")) >>= table;
+            split.rightInTable = table.is();
+        }
+        view->gotoRange(was->getStart(), false);
+        view->gotoRange(was->getEnd(), true);
+        return result;
     });
 }
 

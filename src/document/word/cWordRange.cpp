@@ -647,14 +647,20 @@ void cWordSelection::Copy()
     });
 }
 
-void cWordSelection::Paste()
+cWordRange cWordSelection::Paste()
 {
-    mDoc->run("paste", [&] {
+    return mDoc->run("paste", [&] {
         const auto session = mDoc->session();
         if (!session->clipboard.is())
             raiseWord("Nothing has been copied to paste.");
+        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
+        const cInsertionMarks marks(*mDoc, view->getStart(), view->getEnd());
         Reference<datatransfer::XTransferableSupplier> supplier(mDoc->controller(), UNO_QUERY_THROW);
         supplier->insertTransferable(session->clipboard);
+        auto state = std::make_shared<cRangeState>();
+        state->cursor = marks.start();
+        state->cursor->gotoRange(marks.end()->getStart(), true);
+        return cWordRange(mDoc, state);
     });
 }
 
@@ -756,48 +762,6 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
             at = next;
             page = nextPage;
         }
-    });
-}
-
-bool cWordSelection::GoToFirstRightOf(double rightOf, long endPosition)
-{
-    return mDoc->run("look for the first position right of a line", [&] {
-        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
-        Reference<text::XTextCursor> was = mDoc->copyOf(view);
-        Reference<text::XTextCursor> probe = mDoc->copyOf(view->getStart());
-        const long start = mDoc->positionOf(probe);
-        sal_Int32 margin = 0;
-        mDoc->pageStyleAt(probe->getStart())->getPropertyValue(OUString("LeftMargin")) >>= margin;
-        // the probe moves by the difference only: one call a step
-        long at = 0;
-        auto rightAt = [&](long offset) {
-            for (long rest = offset - at; rest != 0;) {
-                const sal_Int16 step = sal_Int16(std::clamp(rest, -32767L, 32767L));
-                if (!(step > 0 ? probe->goRight(step, false) : probe->goLeft(sal_Int16(-step), false)))
-                    raiseWord("A position of the column search lies outside the text.");
-                rest -= step;
-            }
-            at = offset;
-            view->gotoRange(probe->getStart(), false);
-            return toPoints(view->getPosition().X + margin) > rightOf;
-        };
-        long low = 0;
-        long high = endPosition - start;
-        if (high < 0 || !rightAt(high)) {
-            view->gotoRange(was->getStart(), false);
-            view->gotoRange(was->getEnd(), true);
-            return false;
-        }
-        // the first right of rightOf lies in (low - 1, high]
-        while (low < high) {
-            const long middle = low + (high - low) / 2;
-            if (rightAt(middle))
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        rightAt(high);
-        return true;
     });
 }
 

@@ -165,9 +165,10 @@ public:
     void TypeText(const QString& text);
     // Copy keeps the selection in the application's own clipboard (never
     // the desktop's); Paste replaces the selection with it and leaves the
-    // insertion point behind the pasted text.
+    // insertion point behind the pasted text. The range returned covers
+    // what was pasted, found without counting positions.
     void Copy();
-    void Paste();
+    cWordRange Paste();
     long Delete(WdUnits unit = wdCharacter, long count = 1);
 
     // 3: page of the selection's end; 4: number of pages; 5: horizontal
@@ -188,14 +189,6 @@ public:
     // selection ends collapsed at the start of the line found, or of the
     // last line looked at.
     bool GoToColumnTop(double rightOf = -1, int lastPage = 0, long maxLines = 10000);
-
-    // The first position from the selection's start up to endPosition whose
-    // horizontal position on the page (Information 5) is right of rightOf.
-    // It halves the span instead of walking it, so the positions must cross
-    // rightOf once there, as the two halves of one page do in reading order.
-    // Returns whether there is one; the selection then ends collapsed at
-    // it, otherwise it is left as it was.
-    bool GoToFirstRightOf(double rightOf, long endPosition);
 
     // One step smaller or larger, as the word processor's own font size
     // steps.

@@ -33,48 +33,6 @@ namespace wordImpl {
 
 namespace {
 
-// Where an insertion at a position starts and ends afterwards, whatever the
-// office does with cursors standing exactly at that position: one mark
-// stays on the character before, one on the character after.
-class cInsertionMarks {
-public:
-    cInsertionMarks(const cDocState& doc, const Reference<text::XTextRange>& at)
-        : mDoc(doc), mBefore(doc.copyOf(at)), mAfter(doc.copyOf(at))
-    {
-        mAtStart = !mBefore->goLeft(1, false);
-        mAtEnd = !mAfter->goRight(1, false);
-    }
-
-    Reference<text::XTextCursor> start() const
-    {
-        if (mAtStart) {
-            Reference<text::XTextCursor> c = mDoc.text->createTextCursor();
-            c->gotoStart(false);
-            return c;
-        }
-        mBefore->goRight(1, false);
-        return mBefore;
-    }
-
-    Reference<text::XTextCursor> end() const
-    {
-        if (mAtEnd) {
-            Reference<text::XTextCursor> c = mDoc.text->createTextCursor();
-            c->gotoEnd(false);
-            return c;
-        }
-        mAfter->goLeft(1, false);
-        return mAfter;
-    }
-
-private:
-    const cDocState& mDoc;
-    Reference<text::XTextCursor> mBefore;
-    Reference<text::XTextCursor> mAfter;
-    bool mAtStart = false;
-    bool mAtEnd = false;
-};
-
 bool isInlinePicture(const Reference<uno::XInterface>& content)
 {
     Reference<beans::XPropertySet> props(content, UNO_QUERY);
@@ -130,6 +88,41 @@ awt::Size naturalSize(const Reference<graphic::XGraphic>& graphic)
 
 } // namespace
 
+cInsertionMarks::cInsertionMarks(const cDocState& doc, const Reference<text::XTextRange>& at)
+    : cInsertionMarks(doc, at, at)
+{
+}
+
+cInsertionMarks::cInsertionMarks(const cDocState& doc, const Reference<text::XTextRange>& startAt,
+                                 const Reference<text::XTextRange>& endAt)
+    : mDoc(doc), mBefore(doc.copyOf(startAt)), mAfter(doc.copyOf(endAt))
+{
+    mAtStart = !mBefore->goLeft(1, false);
+    mAtEnd = !mAfter->goRight(1, false);
+}
+
+Reference<text::XTextCursor> cInsertionMarks::start() const
+{
+    if (mAtStart) {
+        Reference<text::XTextCursor> c = mDoc.text->createTextCursor();
+        c->gotoStart(false);
+        return c;
+    }
+    mBefore->goRight(1, false);
+    return mBefore;
+}
+
+Reference<text::XTextCursor> cInsertionMarks::end() const
+{
+    if (mAtEnd) {
+        Reference<text::XTextCursor> c = mDoc.text->createTextCursor();
+        c->gotoEnd(false);
+        return c;
+    }
+    mAfter->goLeft(1, false);
+    return mAfter;
+}
+
 std::shared_ptr<cSession> cDocState::session() const
 {
     auto s = owner.lock();
@@ -175,22 +168,27 @@ Reference<beans::XPropertySet> cDocState::firstPageStyle() const
 
 long cDocState::positionOf(const Reference<text::XTextRange>& r) const
 {
-    Reference<text::XTextRange> at = r->getStart();
     Reference<text::XTextCursor> prefix = text->createTextCursor();
     prefix->gotoStart(false);
     try {
-        prefix->gotoRange(at, true);
+        prefix->gotoRange(r->getStart(), true);
     } catch (const uno::RuntimeException&) {
         raiseWord("The position lies outside the document's main text (in a frame, table, header or footer).");
     }
-    long position = prefix->getString().getLength();
+    return lengthOf(prefix);
+}
+
+long cDocState::lengthOf(const Reference<text::XTextCursor>& span) const
+{
+    long length = span->getString().getLength();
     // the text leaves out pictures standing as characters; each counts one
+    Reference<text::XTextRange> end = span->getEnd();
     Reference<text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
-    for (const auto& content : contentsIn(prefix)) {
-        if (isAsCharacter(content) && compare->compareRegionStarts(content->getAnchor(), at) == 1)
-            ++position;
+    for (const auto& content : contentsIn(span)) {
+        if (isAsCharacter(content) && compare->compareRegionStarts(content->getAnchor(), end) == 1)
+            ++length;
     }
-    return position;
+    return length;
 }
 
 Reference<text::XTextCursor> cDocState::cursorAt(long position) const

@@ -143,6 +143,8 @@ struct cDocState : std::enable_shared_from_this<cDocState> {
 
     // Character position of the start of r in the main text.
     long positionOf(const Reference<css::text::XTextRange>& r) const;
+    // Characters in the span, a picture standing as a character counting one.
+    long lengthOf(const Reference<css::text::XTextCursor>& span) const;
     // A cursor collapsed at the position (at the end when beyond it).
     Reference<css::text::XTextCursor> cursorAt(long position) const;
     Reference<css::text::XTextCursor> cursorOver(long start, long end) const;
@@ -188,6 +190,27 @@ struct cDocState : std::enable_shared_from_this<cDocState> {
     int pageRows = 1;
     WdWindowState windowState = wdWindowStateNormal;
     bool closing = false;   // a close the layer itself asked for, already approved
+};
+
+// Where an insertion starts and ends afterwards, whatever the office does
+// with cursors standing exactly at its edges: one mark stays on the
+// character before the start, one on the character after the end (for an
+// insertion that replaces the span between them). Each of start() and end()
+// is asked once, after the insertion.
+class cInsertionMarks {
+public:
+    cInsertionMarks(const cDocState& doc, const Reference<css::text::XTextRange>& at);
+    cInsertionMarks(const cDocState& doc, const Reference<css::text::XTextRange>& startAt,
+                    const Reference<css::text::XTextRange>& endAt);
+    Reference<css::text::XTextCursor> start() const;
+    Reference<css::text::XTextCursor> end() const;
+
+private:
+    const cDocState& mDoc;
+    Reference<css::text::XTextCursor> mBefore;
+    Reference<css::text::XTextCursor> mAfter;
+    bool mAtStart = false;
+    bool mAtEnd = false;
 };
 
 struct cRangeState {

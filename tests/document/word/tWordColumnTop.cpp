@@ -103,3 +103,34 @@ TEST_F(cWordColumnTopTest, TopLineItselfCountsAndTheLastLineEndsTheSearch)
     EXPECT_FALSE(sel.GoToColumnTop(-1, 0, 1)) << "one line looked at";
     EXPECT_EQ(sel.Start(), 6);
 }
+
+// PageSplits answers for every page what the booklet's walk finds from the
+// page's second line: the first top line right of the middle on that page.
+TEST_F(cWordColumnTopTest, PageSplitsFindWhatTheWalkFindsOnEachPage)
+{
+    cWordDocument doc = columnsDocument(newDocument(), 2);
+    const double halfPage = doc.PageSetup().PageWidth() / 2;
+    cWordSelection sel = doc.ActiveWindow().Selection();
+    sel.SetRange(5, 9);
+    const QList<cWordPageSplit> splits = doc.PageSplits(halfPage);
+    EXPECT_EQ(sel.Start(), 5) << "the selection stays";
+    EXPECT_EQ(sel.End(), 9);
+    ASSERT_EQ(splits.size(), int(sel.Information(wdNumberOfPagesInDocument)));
+    int withRight = 0;
+    int withoutRight = 0;
+    for (int page = 1; page <= splits.size(); ++page) {
+        SCOPED_TRACE(QString("page %1").arg(page).toStdString());
+        sel.GoTo(wdGoToPage, wdGoToAbsolute, page);
+        sel.GoToBookmark("\\Page");
+        const long pageStart = sel.Start();
+        EXPECT_EQ(splits[page - 1].start, pageStart);
+        sel.SetRange(pageStart, pageStart);
+        sel.GoTo(wdGoToLine, wdGoToNext, 1);
+        EXPECT_EQ(splits[page - 1].rightStart, walkToColumnTop(sel, halfPage, page));
+        EXPECT_FALSE(splits[page - 1].rightInTable);
+        ++(splits[page - 1].rightStart >= 0 ? withRight : withoutRight);
+    }
+    EXPECT_GE(withRight, 2);
+    EXPECT_GE(withoutRight, 1) << "the page before the page break ends in its left half";
+    doc.Close();
+}
