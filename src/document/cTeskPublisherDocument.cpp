@@ -2,6 +2,7 @@
 
 #include "document/cBackupFiles.h"
 #include "document/cDocumentPreview.h"
+#include "document/cItemWriter.h"
 #include "document/cPrintWord.h"
 #include "document/word/cWordApplication.h"
 #include "document/word/cWordVersion.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kLoadRounds = 10000;
 const QString kStart = QStringLiteral("Start");
-const QString kInsertAfterPoint = QStringLiteral("InsertAfterPoint");
 
 void trace(const QString& text)
 {
@@ -324,15 +324,20 @@ bool cTeskPublisherDocument::doInclude()
         cWordSelection selection = mDoc->ActiveWindow().Selection();
         selection.GoToBookmark(kStart);
         cWordRange range = selection.Range();
+        // The whole order is prepared first, reading each item's content,
+        // and goes in at once; its pictures and files follow at their places.
+        cFragmentItemWriter writer(*mDoc, range.Style(), pMusicScalePercentage);
         for (int index = 0; index <= last; ++index) {
             const std::shared_ptr<cLiturgyItem> item = pTList->ItemObject(index);
             if (pVersion == 10024)
                 useHtmlContent = false;
             if (item)
-                doIncludeItem(index, range, *item);
+                doIncludeItem(index, writer, *item);
             if (pProgressBar != nullptr)
                 pProgressBar->setValue(index);
         }
+        writer.insertAt(range);
+        range.Collapse(wdCollapseEnd);
         if (pVersion == 1010) {
             range.InsertParagraphAfter();
             range.InsertParagraphAfter();
@@ -368,16 +373,12 @@ bool cTeskPublisherDocument::removeEmptyLastPage(cWordDocument& doc)
     return true;
 }
 
-bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturgyItem& item)
+bool cTeskPublisherDocument::doIncludeItem(int index, iItemWriter& writer, cLiturgyItem& item)
 {
     cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
     bool written = false;
     try {
-        // The character before the item keeps its place while the item is
-        // written; the item's span is found from it without positions.
-        cWordRange before = range.Duplicate();
-        const bool anchored = before.MoveStart(wdCharacter, -1) == -1;
-        const long start = anchored ? 0 : range.Start();
+        writer.beginItem(index);
         item.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
         const std::shared_ptr<cIncludeSetting> setting = item.pIncludeSetting;
         if (!setting)
@@ -386,38 +387,32 @@ bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturg
         bool scoreWritten = false;
 
         if (s.pIncludeTitle) {
-            range.InsertAfter(item.pTitle);
-            if (!s.pTitleMSWordStyle.isEmpty())
-                range.setStyle(s.pTitleMSWordStyle);
-            range.InsertParagraphAfter();
-            range.Collapse(wdCollapseEnd);
+            writer.text(item.pTitle, s.pTitleMSWordStyle);
+            writer.paragraph();
             written = true;
         }
 
         if (s.pIncludeScore && item.mResolveScoreFiles() && !item.pScoreFiles.isEmpty()) {
-            if (!generating) {
-                range.InsertParagraphAfter();
-                range.Collapse(wdCollapseEnd);
-            }
+            if (!generating)
+                writer.paragraph();
             QStringList files;
             for (const QString& file : item.pScoreFiles) {
                 if (FileExists(file))
                     files << file;
             }
             for (int i = 0; i < files.size(); ++i) {
-                if (!insertScorePicture(range, files[i], s.pContentMSWordStyle))
+                if (!writer.picture(files[i], s.pContentMSWordStyle))
                     continue;
-                range.InsertBreak(wdLineBreak);
+                writer.lineBreak();
                 if (pVersion == 47 && i + 1 < files.size())
-                    range.InsertBreak(wdLineBreak);
+                    writer.lineBreak();
             }
             scoreWritten = true;
             written = true;
             if (generating) {
                 if (pVersion == 47) {
-                    if (s.pIncludeContent) {
-                        range.InsertBreak(wdLineBreak);
-                    }
+                    if (s.pIncludeContent)
+                        writer.lineBreak();
                 } else if (pVersion == 358 || pVersion == 3580) {
                     if (item.pComponentID != 200)
                         s.pIncludeContent = false;
@@ -429,10 +424,8 @@ bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturg
 
         if (s.pIncludeContent) {
             item.pTypeOfRead = cLiturgyItem::kReadHtml | cLiturgyItem::kReadText;
-            if (scoreWritten) {
-                range.InsertParagraphAfter();
-                range.Collapse(wdCollapseEnd);
-            }
+            if (scoreWritten)
+                writer.paragraph();
             if (item.mCreateContent()) {
                 const int component = item.pComponentID;
                 bool html = false;
@@ -444,74 +437,21 @@ bool cTeskPublisherDocument::doIncludeItem(int index, cWordRange& range, cLiturg
                     html = item.pContentID < 10000 && useHtmlContent;
                 else
                     html = useHtmlContent;
-                if (!html && !s.pContentMSWordStyle.isEmpty()) {
-                    range.InsertAfter(item.pItemContent);
-                    range.setStyle(s.pContentMSWordStyle);
-                } else {
-                    insertHtmlContent(range, item.pHTMLFile);
-                }
-                range.InsertParagraphAfter();
-                range.Collapse(wdCollapseEnd);
+                if (!html && !s.pContentMSWordStyle.isEmpty())
+                    writer.text(item.pItemContent, s.pContentMSWordStyle);
+                else
+                    writer.file(item.pHTMLFile);
+                writer.paragraph();
                 written = true;
             }
         }
 
-        if (written) {
-            cWordRange span = range.Duplicate();
-            if (anchored) {
-                span.SetRange(before, range);
-                span.MoveStart(wdCharacter, 1);
-            } else {
-                span = mDoc->Range(start, range.End());
-            }
-            mDoc->Bookmarks().Add(guidOf(index), span);
-            range.InsertParagraphAfter();
-            range.Collapse(wdCollapseEnd);
-        }
+        if (written)
+            writer.endItem(guidOf(index));
     } catch (...) {
         frame.handle();
     }
     return written;
-}
-
-bool cTeskPublisherDocument::insertScorePicture(cWordRange& range, const QString& file, const QString& style)
-{
-    cErrFrame frame("cTeskPublisherDocument.insertScorePicture");
-    bool result = false;
-    try {
-        if (!style.isEmpty())
-            range.setStyle(style);
-        cWordInlineShape picture = mDoc->InlineShapes().AddPicture(file, range);
-        picture.setLockAspectRatio(false);
-        picture.setScaleWidth(pMusicScalePercentage);
-        picture.setScaleHeight(pMusicScalePercentage);
-        range.Move(wdCharacter, 1);
-        result = true;
-    } catch (...) {
-        frame.handle();
-    }
-    return result;
-}
-
-// The placeholder keeps the place behind the inserted file. Where the file
-// brought a paragraph end of its own before the placeholder, that goes too:
-// the range then ends right after the content, as after a text insertion,
-// wherever in the document the item stands.
-void cTeskPublisherDocument::insertHtmlContent(cWordRange& range, const QString& htmlFile)
-{
-    range.InsertBreak(wdLineBreak);
-    range.MoveStart(wdCharacter, -1);
-    mDoc->Bookmarks().Add(kInsertAfterPoint, range);
-    range.Collapse(wdCollapseStart);
-    range.InsertFile(htmlFile);
-    cWordRange placeholder = mDoc->Bookmarks().Item(kInsertAfterPoint);
-    placeholder.MoveStart(wdCharacter, -1);
-    if (placeholder.Text() != "\n\n")
-        placeholder.MoveStart(wdCharacter, 1);
-    placeholder.Delete();
-    if (mDoc->Bookmarks().Exists(kInsertAfterPoint))
-        mDoc->Bookmarks().Delete(kInsertAfterPoint);
-    range.Collapse(wdCollapseEnd);
 }
 
 void cTeskPublisherDocument::mUpdateCurrentItem(int index)
@@ -532,7 +472,8 @@ void cTeskPublisherDocument::mUpdateCurrentItem(int index)
             if (bookmarks.Exists(guid))
                 bookmarks.Delete(guid);
             cWordRange range = mDoc->Range(at, at);
-            doIncludeItem(index, range, *item);
+            cRangeItemWriter writer(*mDoc, range, pMusicScalePercentage);
+            doIncludeItem(index, writer, *item);
             // The item's own separator came back with it: the old one goes.
             const long surplus = bookmarks.Exists(guid) ? bookmarks.Item(guid).End() : at;
             if (mDoc->Range(surplus, surplus + 1).Text() == "\n")
@@ -559,7 +500,8 @@ void cTeskPublisherDocument::insertCurrentItem(int index)
             return;
         cWordRange range = mDoc->ActiveWindow().Selection().Range();
         const std::shared_ptr<cLiturgyItem> item = pTList->ItemObject(index);
-        doIncludeItem(index, range, *item);
+        cRangeItemWriter writer(*mDoc, range, pMusicScalePercentage);
+        doIncludeItem(index, writer, *item);
         const QString guid = guidOf(index);
         cWordBookmarks bookmarks = mDoc->Bookmarks();
         if (bookmarks.Exists(guid)) {

@@ -16,6 +16,7 @@ class iOutputStatusBar;
 class cLiturgyItem;
 class cTList;
 class cWordApplication;
+class iItemWriter;
 class iProgress;
 
 // The open booklet document: the word-processor document shown in the
@@ -98,9 +99,7 @@ public:
 private:
     bool initializeTList();
     bool doInclude();
-    bool doIncludeItem(int index, cWordRange& range, cLiturgyItem& item);
-    bool insertScorePicture(cWordRange& range, const QString& file, const QString& style);
-    void insertHtmlContent(cWordRange& range, const QString& htmlFile);
+    bool doIncludeItem(int index, iItemWriter& writer, cLiturgyItem& item);
     void insertCurrentItem(int index);
     bool createInsertionPoint(int index);
     QString guidOf(int index) const;

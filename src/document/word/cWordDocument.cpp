@@ -602,12 +602,7 @@ void cWordBookmarks::Add(const QString& name, const cWordRange& range)
             Reference<text::XTextContent> old(all->getByName(toOU(name)), UNO_QUERY_THROW);
             old->getAnchor()->getText()->removeTextContent(old);
         }
-        Reference<lang::XMultiServiceFactory> factory(mDoc->model, UNO_QUERY_THROW);
-        Reference<text::XTextContent> bookmark(factory->createInstance(OUString("com.sun.star.text.Bookmark")),
-                                               UNO_QUERY_THROW);
-        Reference<container::XNamed>(bookmark, UNO_QUERY_THROW)->setName(toOU(name));
-        Reference<text::XTextCursor> span = mDoc->copyOf(range.mState->cursor);
-        span->getText()->insertTextContent(span.get(), bookmark, !span->isCollapsed());
+        mDoc->addBookmark(name, Reference<text::XTextRange>(range.mState->cursor.get()));
     });
 }
 

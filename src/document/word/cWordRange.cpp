@@ -1,5 +1,6 @@
 #include "document/word/cWordRange.h"
 
+#include "document/word/cWordFragment.h"
 #include "document/word/wordImpl.h"
 
 #include <com/sun/star/awt/Point.hpp>
@@ -15,6 +16,10 @@
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 #include <com/sun/star/view/XLineCursor.hpp>
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QUuid>
 
 #include <optional>
 
@@ -358,6 +363,66 @@ void cWordRange::InsertBreak(WdBreakType type)
 void cWordRange::InsertFile(const QString& fileName)
 {
     mDoc->run("insert the file " + fileName, [&] { mDoc->insertFile(mState->cursor, fileName); });
+}
+
+void cWordRange::InsertFragment(const cWordFragment& fragment)
+{
+    mDoc->run("insert prepared text", [&] {
+        QTemporaryFile file(QDir::tempPath() + "/sorvand-fragment-XXXXXX.odt");
+        if (!file.open())
+            raiseWord("No temporary file for the text to insert can be made in " + QDir::tempPath() + ".");
+        const QString slotPrefix = "SorvandSlot" + QUuid::createUuid().toString(QUuid::Id128) + "_";
+        file.write(fragment.toOdt(slotPrefix));
+        file.flush();
+        Reference<text::XTextCursor>& cursor = mState->cursor;
+        Reference<text::XBookmarksSupplier> supplier(mDoc->model, UNO_QUERY_THROW);
+        Reference<container::XNameAccess> bookmarks = supplier->getBookmarks();
+        // The office moves a bookmark standing where the file goes behind
+        // the inserted text (or drops it with the empty paragraph the file
+        // takes the place of); it is put back before the inserted text.
+        if (!cursor->isCollapsed())
+            cursor->setString(OUString());
+        Reference<text::XTextRangeCompare> compare(cursor->getText(), UNO_QUERY_THROW);
+        QStringList standing;
+        for (const OUString& name : bookmarks->getElementNames()) {
+            Reference<text::XTextRange> anchor =
+                Reference<text::XTextContent>(bookmarks->getByName(name), UNO_QUERY_THROW)->getAnchor();
+            if (anchor->getText() == cursor->getText() && compare->compareRegionStarts(anchor, cursor->getStart()) == 0
+                && compare->compareRegionEnds(anchor, cursor->getEnd()) == 0)
+                standing << fromOU(name);
+        }
+        mDoc->insertFile(cursor, file.fileName(), "writer8");
+        // the span is kept by the characters beside it while the slots fill
+        const cInsertionMarks marks(*mDoc, cursor->getStart(), cursor->getEnd());
+        for (const QString& name : standing) {
+            if (bookmarks->hasByName(toOU(name))) {
+                Reference<text::XTextContent> moved(bookmarks->getByName(toOU(name)), UNO_QUERY_THROW);
+                moved->getAnchor()->getText()->removeTextContent(moved);
+            }
+            mDoc->addBookmark(name, cursor->getStart());
+        }
+        if (!fragment.fills().isEmpty()) {
+            for (qsizetype k = 0; k < fragment.fills().size(); ++k) {
+                Reference<text::XTextContent> slot(bookmarks->getByName(toOU(slotPrefix + QString::number(k))),
+                                                   UNO_QUERY_THROW);
+                Reference<text::XTextRange> at = slot->getAnchor();
+                // what the fill inserts lands behind the placeholder, which
+                // goes afterwards
+                Reference<text::XTextCursor> placeholder = mDoc->copyOf(at);
+                placeholder->goLeft(1, false);
+                at->getText()->removeTextContent(slot);
+                auto state = std::make_shared<cRangeState>();
+                state->cursor = mDoc->copyOf(placeholder);
+                state->cursor->goRight(1, false);
+                cWordRange range(mDoc, state);
+                fragment.fills().at(k)(range);
+                placeholder->goRight(1, true);
+                placeholder->setString(OUString());
+            }
+        }
+        cursor->gotoRange(marks.start()->getStart(), false);
+        cursor->gotoRange(marks.end()->getStart(), true);
+    });
 }
 
 void cWordRange::Collapse(WdCollapseDirection direction)

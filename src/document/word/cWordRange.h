@@ -40,6 +40,8 @@ private:
 // span follows edits made elsewhere in the document, like the word
 // processor's own ranges. Positions count characters from 0; a paragraph
 // end, a line break and an inline picture each count as one character.
+class cWordFragment;
+
 class cWordRange {
 public:
     long Start() const;
@@ -85,6 +87,9 @@ public:
     // Inserts the content of a file (HTML or a word-processor document) in
     // place of the covered text; the range then covers what was inserted.
     void InsertFile(const QString& fileName);
+    // Inserts the prepared text in place of the covered text and fills its
+    // slots in order; the range then covers what was inserted.
+    void InsertFragment(const cWordFragment& fragment);
     void Collapse(WdCollapseDirection direction = wdCollapseStart);
     // Collapses towards the direction of count and moves count units;
     // returns the number of units moved.

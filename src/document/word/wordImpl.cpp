@@ -5,6 +5,7 @@
 #include <com/sun/star/container/XContentEnumerationAccess.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XDocumentInsertable.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XDispatchProvider.hpp>
@@ -230,6 +231,16 @@ void cDocState::selectSpan(const Reference<text::XTextRange>& start, const Refer
     view->gotoRange(end->getEnd(), true);
 }
 
+void cDocState::addBookmark(const QString& name, const Reference<text::XTextRange>& span) const
+{
+    Reference<lang::XMultiServiceFactory> factory(model, UNO_QUERY_THROW);
+    Reference<text::XTextContent> bookmark(factory->createInstance(OUString("com.sun.star.text.Bookmark")),
+                                           UNO_QUERY_THROW);
+    Reference<container::XNamed>(bookmark, UNO_QUERY_THROW)->setName(toOU(name));
+    Reference<text::XTextCursor> at = copyOf(span);
+    at->getText()->insertTextContent(at.get(), bookmark, !at->isCollapsed());
+}
+
 void cDocState::dispatch(const QString& command) const
 {
     Reference<frame::XDispatchProvider> provider(frame(), UNO_QUERY_THROW);
@@ -311,7 +322,8 @@ void cDocState::insertBreak(const Reference<text::XTextCursor>& cursor, WdBreakT
     cursor->gotoRange(ins->getStart(), false);
 }
 
-void cDocState::insertFile(const Reference<text::XTextCursor>& cursor, const QString& fileName) const
+void cDocState::insertFile(const Reference<text::XTextCursor>& cursor, const QString& fileName,
+                           const QString& filter) const
 {
     const QFileInfo info(fileName);
     if (!info.isFile())
@@ -322,11 +334,14 @@ void cDocState::insertFile(const Reference<text::XTextCursor>& cursor, const QSt
     const cInsertionMarks marks(*this, at);
     Reference<document::XDocumentInsertable> insertable(copyOf(at), UNO_QUERY_THROW);
     const QString suffix = info.suffix().toLower();
+    const QString filterName = !filter.isEmpty()                      ? filter
+                               : suffix == "htm" || suffix == "html" ? QStringLiteral("HTML (StarWriter)")
+                                                                     : QString();
     uno::Sequence<beans::PropertyValue> args;
-    if (suffix == "htm" || suffix == "html") {
+    if (!filterName.isEmpty()) {
         args.realloc(1);
         args[0].Name = OUString("FilterName");
-        args[0].Value <<= OUString("HTML (StarWriter)");
+        args[0].Value <<= toOU(filterName);
     }
     insertable->insertDocumentFromURL(fileUrl(fileName), args);
     cursor->gotoRange(marks.start()->getStart(), false);

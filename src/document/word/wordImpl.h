@@ -152,13 +152,18 @@ struct cDocState : std::enable_shared_from_this<cDocState> {
     Reference<css::text::XTextCursor> copyOf(const Reference<css::text::XTextRange>& r) const;
 
     void dispatch(const QString& command) const;
+    // A new bookmark over the span (the name must be free).
+    void addBookmark(const QString& name, const Reference<css::text::XTextRange>& span) const;
     void applyStyle(const Reference<css::text::XTextCursor>& cursor, const QString& name) const;
     // Inserts text at the end of the cursor's span (paragraph ends for
     // "\r\n", "\r" and "\n"); the cursor then covers the new text, joined
     // with what it covered before when keepStart is set.
     void insertText(const Reference<css::text::XTextCursor>& cursor, const QString& text, bool atEnd) const;
     void insertBreak(const Reference<css::text::XTextCursor>& cursor, WdBreakType type) const;
-    void insertFile(const Reference<css::text::XTextCursor>& cursor, const QString& fileName) const;
+    // In place of the cursor's span; the filter follows from the file's
+    // suffix unless given. The cursor then covers what was inserted.
+    void insertFile(const Reference<css::text::XTextCursor>& cursor, const QString& fileName,
+                    const QString& filter = QString()) const;
     long deleteSpan(const Reference<css::text::XTextCursor>& cursor, long count) const;
     QList<cWordInlineShape> inlineShapesIn(const Reference<css::text::XTextRange>& r) const;
     cWordInlineShape addPicture(const QString& fileName, const Reference<css::text::XTextCursor>& at) const;

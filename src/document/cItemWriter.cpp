@@ -1,0 +1,183 @@
+#include "document/cItemWriter.h"
+
+#include "infra/cErrFrame.h"
+
+#include <QImageReader>
+
+namespace {
+
+const QString kInsertAfterPoint = QStringLiteral("InsertAfterPoint");
+
+// The picture at the range, scaled to the template's percentage; the range
+// then stands behind it.
+bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, int scale)
+{
+    cErrFrame frame("cTeskPublisherDocument.insertScorePicture");
+    bool result = false;
+    try {
+        cWordInlineShape picture = doc.InlineShapes().AddPicture(file, range);
+        picture.setLockAspectRatio(false);
+        picture.setScaleWidth(scale);
+        picture.setScaleHeight(scale);
+        range.Move(wdCharacter, 1);
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+// The placeholder keeps the place behind the inserted file. Where the file
+// brought a paragraph end of its own before the placeholder, that goes too:
+// the range then ends right after the content, as after a text insertion,
+// wherever in the document the item stands.
+void insertFileContent(cWordDocument& doc, cWordRange& range, const QString& path)
+{
+    range.InsertBreak(wdLineBreak);
+    range.MoveStart(wdCharacter, -1);
+    doc.Bookmarks().Add(kInsertAfterPoint, range);
+    range.Collapse(wdCollapseStart);
+    range.InsertFile(path);
+    cWordRange placeholder = doc.Bookmarks().Item(kInsertAfterPoint);
+    placeholder.MoveStart(wdCharacter, -1);
+    if (placeholder.Text() != "\n\n")
+        placeholder.MoveStart(wdCharacter, 1);
+    placeholder.Delete();
+    if (doc.Bookmarks().Exists(kInsertAfterPoint))
+        doc.Bookmarks().Delete(kInsertAfterPoint);
+    range.Collapse(wdCollapseEnd);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ at a range
+
+cRangeItemWriter::cRangeItemWriter(cWordDocument doc, cWordRange& range, int scalePercent)
+    : mDoc(std::move(doc)), mRange(range), mScale(scalePercent)
+{
+}
+
+void cRangeItemWriter::beginItem(int)
+{
+    mBefore = mRange.Duplicate();
+    mAnchored = mBefore->MoveStart(wdCharacter, -1) == -1;
+    mStart = mAnchored ? 0 : mRange.Start();
+}
+
+void cRangeItemWriter::text(const QString& text, const QString& style)
+{
+    mRange.InsertAfter(text);
+    if (!style.isEmpty())
+        mRange.setStyle(style);
+}
+
+void cRangeItemWriter::paragraph()
+{
+    mRange.InsertParagraphAfter();
+    mRange.Collapse(wdCollapseEnd);
+}
+
+void cRangeItemWriter::lineBreak()
+{
+    mRange.InsertBreak(wdLineBreak);
+}
+
+bool cRangeItemWriter::picture(const QString& file, const QString& style)
+{
+    if (!style.isEmpty())
+        mRange.setStyle(style);
+    return placePicture(mDoc, mRange, file, mScale);
+}
+
+void cRangeItemWriter::file(const QString& path)
+{
+    insertFileContent(mDoc, mRange, path);
+}
+
+void cRangeItemWriter::endItem(const QString& bookmark)
+{
+    cWordRange span = mRange.Duplicate();
+    if (mAnchored) {
+        span.SetRange(*mBefore, mRange);
+        span.MoveStart(wdCharacter, 1);
+    } else {
+        span = mDoc.Range(mStart, mRange.End());
+    }
+    mDoc.Bookmarks().Add(bookmark, span);
+    paragraph();
+}
+
+// ------------------------------------------------------------ one fragment
+
+cFragmentItemWriter::cFragmentItemWriter(cWordDocument doc, const QString& firstStyle, int scalePercent)
+    : mDoc(std::move(doc)), mFragment(firstStyle), mScale(scalePercent)
+{
+}
+
+void cFragmentItemWriter::beginItem(int)
+{
+    mItemStart = mFragment.place();
+}
+
+void cFragmentItemWriter::text(const QString& text, const QString& style)
+{
+    const int from = mFragment.currentParagraph();
+    mFragment.addText(text);
+    if (!style.isEmpty())
+        mFragment.setStyle(from, style);
+}
+
+void cFragmentItemWriter::paragraph()
+{
+    mFragment.addParagraph();
+}
+
+void cFragmentItemWriter::lineBreak()
+{
+    mFragment.addLineBreak();
+}
+
+// A file the office cannot read as a picture is known now; one it fails
+// on later leaves its line break behind.
+bool cFragmentItemWriter::picture(const QString& file, const QString& style)
+{
+    if (!QImageReader(file).canRead())
+        return false;
+    if (!style.isEmpty())
+        mFragment.setStyle(mFragment.currentParagraph(), style);
+    mFragment.addSlot([doc = mDoc, file, scale = mScale](cWordRange& at) mutable { placePicture(doc, at, file, scale); });
+    return true;
+}
+
+void cFragmentItemWriter::file(const QString& path)
+{
+    mFragment.addSlot([doc = mDoc, path](cWordRange& at) mutable {
+        // a failing file ends only its own item's part, as when the item
+        // is written on its own
+        cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
+        try {
+            insertFileContent(doc, at, path);
+        } catch (...) {
+            frame.handle();
+        }
+    });
+}
+
+void cFragmentItemWriter::endItem(const QString& bookmark)
+{
+    mFragment.startBookmarkAt(mItemStart, bookmark);
+    mFragment.endBookmark(bookmark);
+    mFragment.addParagraph();
+    mBookmarks << bookmark;
+}
+
+void cFragmentItemWriter::insertAt(cWordRange& range)
+{
+    cWordBookmarks bookmarks = mDoc.Bookmarks();
+    const QStringList standing = bookmarks.Names();
+    for (const QString& name : mBookmarks) {
+        if (standing.contains(name))
+            bookmarks.Delete(name);
+    }
+    range.InsertFragment(mFragment);
+}
