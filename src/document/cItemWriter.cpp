@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kInsertAfterPoint = QStringLiteral("InsertAfterPoint");
-
 // The picture at the range, scaled to the template's percentage; the range
 // then stands behind it.
 bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, int scale)
@@ -27,24 +25,19 @@ bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, in
     return result;
 }
 
-// The placeholder keeps the place behind the inserted file. Where the file
-// brought a paragraph end of its own before the placeholder, that goes too:
-// the range then ends right after the content, as after a text insertion,
-// wherever in the document the item stands.
-void insertFileContent(cWordDocument& doc, cWordRange& range, const QString& path)
+// The range then stands right after the file's content. Where the file
+// brought a paragraph end of its own behind its content, that goes: the
+// content ends as a text insertion would, wherever in the document the item
+// stands.
+void insertFileContent(cWordRange& range, const QString& path)
 {
-    range.InsertBreak(wdLineBreak);
-    range.MoveStart(wdCharacter, -1);
-    doc.Bookmarks().Add(kInsertAfterPoint, range);
-    range.Collapse(wdCollapseStart);
     range.InsertFile(path);
-    cWordRange placeholder = doc.Bookmarks().Item(kInsertAfterPoint);
-    placeholder.MoveStart(wdCharacter, -1);
-    if (placeholder.Text() != "\n\n")
-        placeholder.MoveStart(wdCharacter, 1);
-    placeholder.Delete();
-    if (doc.Bookmarks().Exists(kInsertAfterPoint))
-        doc.Bookmarks().Delete(kInsertAfterPoint);
+    if (range.Text().endsWith('\n')) {
+        cWordRange last = range.Duplicate();
+        last.Collapse(wdCollapseEnd);
+        last.MoveStart(wdCharacter, -1);
+        last.Delete();
+    }
     range.Collapse(wdCollapseEnd);
 }
 
@@ -91,7 +84,7 @@ bool cRangeItemWriter::picture(const QString& file, const QString& style)
 
 void cRangeItemWriter::file(const QString& path)
 {
-    insertFileContent(mDoc, mRange, path);
+    insertFileContent(mRange, path);
 }
 
 void cRangeItemWriter::endItem(const QString& bookmark)
@@ -151,12 +144,12 @@ bool cFragmentItemWriter::picture(const QString& file, const QString& style)
 
 void cFragmentItemWriter::file(const QString& path)
 {
-    mFragment.addSlot([doc = mDoc, path](cWordRange& at) mutable {
+    mFragment.addSlot([path](cWordRange& at) {
         // a failing file ends only its own item's part, as when the item
         // is written on its own
         cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
         try {
-            insertFileContent(doc, at, path);
+            insertFileContent(at, path);
         } catch (...) {
             frame.handle();
         }

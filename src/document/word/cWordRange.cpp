@@ -402,17 +402,18 @@ void cWordRange::InsertFragment(const cWordFragment& fragment)
             mDoc->addBookmark(name, cursor->getStart());
         }
         if (!fragment.fills().isEmpty()) {
+            Reference<text::XText> text = cursor->getText();
             for (qsizetype k = 0; k < fragment.fills().size(); ++k) {
                 Reference<text::XTextContent> slot(bookmarks->getByName(toOU(slotPrefix + QString::number(k))),
                                                    UNO_QUERY_THROW);
                 Reference<text::XTextRange> at = slot->getAnchor();
                 // what the fill inserts lands behind the placeholder, which
                 // goes afterwards
-                Reference<text::XTextCursor> placeholder = mDoc->copyOf(at);
+                Reference<text::XTextCursor> placeholder = text->createTextCursorByRange(at);
                 placeholder->goLeft(1, false);
-                at->getText()->removeTextContent(slot);
+                text->removeTextContent(slot);
                 auto state = std::make_shared<cRangeState>();
-                state->cursor = mDoc->copyOf(placeholder);
+                state->cursor = text->createTextCursorByRange(placeholder->getStart());
                 state->cursor->goRight(1, false);
                 cWordRange range(mDoc, state);
                 fragment.fills().at(k)(range);

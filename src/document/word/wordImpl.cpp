@@ -96,8 +96,11 @@ cInsertionMarks::cInsertionMarks(const cDocState& doc, const Reference<text::XTe
 
 cInsertionMarks::cInsertionMarks(const cDocState& doc, const Reference<text::XTextRange>& startAt,
                                  const Reference<text::XTextRange>& endAt)
-    : mDoc(doc), mBefore(doc.copyOf(startAt)), mAfter(doc.copyOf(endAt))
+    : mDoc(doc)
 {
+    Reference<text::XText> text = startAt->getText();
+    mBefore = text->createTextCursorByRange(startAt);
+    mAfter = text->createTextCursorByRange(endAt);
     mAtStart = !mBefore->goLeft(1, false);
     mAtEnd = !mAfter->goRight(1, false);
 }
@@ -330,9 +333,9 @@ void cDocState::insertFile(const Reference<text::XTextCursor>& cursor, const QSt
         raiseWord("The file " + fileName + " to insert does not exist.");
     if (!cursor->isCollapsed())
         cursor->setString(OUString());
-    Reference<text::XTextRange> at = cursor->getStart();
-    const cInsertionMarks marks(*this, at);
-    Reference<document::XDocumentInsertable> insertable(copyOf(at), UNO_QUERY_THROW);
+    const cInsertionMarks marks(*this, cursor->getStart());
+    // the cursor itself is the insertion point; the marks place it afterwards
+    Reference<document::XDocumentInsertable> insertable(cursor, UNO_QUERY_THROW);
     const QString suffix = info.suffix().toLower();
     const QString filterName = !filter.isEmpty()                      ? filter
                                : suffix == "htm" || suffix == "html" ? QStringLiteral("HTML (StarWriter)")
