@@ -5,6 +5,8 @@
 
 #include <array>
 
+const QString cWordFragment::kSlotMark = QString::fromUtf16(u"\u2060\u2063\u2062\u2060");
+
 cWordFragment::cWordFragment(const QString& firstStyle)
 {
     cParagraph first;
@@ -205,7 +207,7 @@ QByteArray manifest()
 
 } // namespace
 
-QByteArray cWordFragment::toOdt(const QString& slotPrefix) const
+QByteArray cWordFragment::toOdt() const
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -229,9 +231,7 @@ QByteArray cWordFragment::toOdt(const QString& slotPrefix) const
                 xml.writeEmptyElement(kText, "line-break");
                 break;
             case cRun::Slot:
-                xml.writeCharacters(QString(QChar(0x2060)));
-                xml.writeEmptyElement(kText, "bookmark");
-                xml.writeAttribute(kText, "name", slotPrefix + run.value);
+                xml.writeCharacters(kSlotMark);
                 break;
             case cRun::BookmarkStart:
                 xml.writeEmptyElement(kText, "bookmark-start");

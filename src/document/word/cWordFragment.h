@@ -64,11 +64,13 @@ public:
     const QList<cParagraph>& paragraphs() const { return mParagraphs; }
     const QList<Fill>& fills() const { return mFills; }
 
+    // Stands in the text for each slot until it is filled: invisible
+    // characters in an order no text has, found again by one search.
+    static const QString kSlotMark;
+
     // The fragment as an OpenDocument text file (the office inserts files
-    // only through its own reader of the zipped format). Slot k is a point
-    // bookmark named slotPrefix + k behind a placeholder character, so that
-    // what is put there lands inside any bookmark that starts with it.
-    QByteArray toOdt(const QString& slotPrefix) const;
+    // only through its own reader of the zipped format).
+    QByteArray toOdt() const;
 
 private:
     void add(cRun::Kind kind, const QString& value = QString());

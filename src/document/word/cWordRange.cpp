@@ -5,6 +5,7 @@
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/text/XBookmarksSupplier.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QTemporaryFile>
-#include <QUuid>
 
 #include <optional>
 
@@ -365,15 +365,38 @@ void cWordRange::InsertFile(const QString& fileName)
     mDoc->run("insert the file " + fileName, [&] { mDoc->insertFile(mState->cursor, fileName); });
 }
 
+namespace {
+
+// Lets the views follow a document again whatever happens meanwhile.
+class cControllerLock {
+public:
+    explicit cControllerLock(Reference<frame::XModel> model) : mModel(std::move(model)) {}
+    ~cControllerLock()
+    {
+        try {
+            mModel->unlockControllers();
+        } catch (const uno::Exception&) {
+            // the office went away; the operation itself reports that
+        }
+    }
+
+private:
+    Reference<frame::XModel> mModel;
+};
+
+} // namespace
+
 void cWordRange::InsertFragment(const cWordFragment& fragment)
 {
     mDoc->run("insert prepared text", [&] {
         QTemporaryFile file(QDir::tempPath() + "/sorvand-fragment-XXXXXX.odt");
         if (!file.open())
             raiseWord("No temporary file for the text to insert can be made in " + QDir::tempPath() + ".");
-        const QString slotPrefix = "SorvandSlot" + QUuid::createUuid().toString(QUuid::Id128) + "_";
-        file.write(fragment.toOdt(slotPrefix));
+        file.write(fragment.toOdt());
         file.flush();
+        // the office lays the text out once, when everything stands
+        mDoc->model->lockControllers();
+        const cControllerLock unlock(mDoc->model);
         Reference<text::XTextCursor>& cursor = mState->cursor;
         Reference<text::XBookmarksSupplier> supplier(mDoc->model, UNO_QUERY_THROW);
         Reference<container::XNameAccess> bookmarks = supplier->getBookmarks();
@@ -402,24 +425,27 @@ void cWordRange::InsertFragment(const cWordFragment& fragment)
             mDoc->addBookmark(name, cursor->getStart());
         }
         if (!fragment.fills().isEmpty()) {
+            // Each fill goes behind its mark, inside any bookmark that starts
+            // with the mark; the marks all go at the end, in one step.
+            Reference<util::XReplaceable> replaceable(mDoc->model, UNO_QUERY_THROW);
+            Reference<util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
+            descriptor->setSearchString(toOU(cWordFragment::kSlotMark));
+            descriptor->setReplaceString(OUString());
+            Reference<container::XIndexAccess> found =
+                replaceable->findAll(Reference<util::XSearchDescriptor>(descriptor.get()));
+            if (found->getCount() != fragment.fills().size())
+                raiseWord(QString("The inserted text holds %1 of its %2 places to fill.")
+                              .arg(found->getCount())
+                              .arg(fragment.fills().size()));
             Reference<text::XText> text = cursor->getText();
             for (qsizetype k = 0; k < fragment.fills().size(); ++k) {
-                Reference<text::XTextContent> slot(bookmarks->getByName(toOU(slotPrefix + QString::number(k))),
-                                                   UNO_QUERY_THROW);
-                Reference<text::XTextRange> at = slot->getAnchor();
-                // what the fill inserts lands behind the placeholder, which
-                // goes afterwards
-                Reference<text::XTextCursor> placeholder = text->createTextCursorByRange(at);
-                placeholder->goLeft(1, false);
-                text->removeTextContent(slot);
+                Reference<text::XTextRange> mark(found->getByIndex(sal_Int32(k)), UNO_QUERY_THROW);
                 auto state = std::make_shared<cRangeState>();
-                state->cursor = text->createTextCursorByRange(placeholder->getStart());
-                state->cursor->goRight(1, false);
+                state->cursor = text->createTextCursorByRange(mark->getEnd());
                 cWordRange range(mDoc, state);
                 fragment.fills().at(k)(range);
-                placeholder->goRight(1, true);
-                placeholder->setString(OUString());
             }
+            replaceable->replaceAll(Reference<util::XSearchDescriptor>(descriptor.get()));
         }
         cursor->gotoRange(marks.start()->getStart(), false);
         cursor->gotoRange(marks.end()->getStart(), true);
