@@ -32,12 +32,7 @@ bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, in
 void insertFileContent(cWordRange& range, const QString& path)
 {
     range.InsertFile(path);
-    if (range.Text().endsWith('\n')) {
-        cWordRange last = range.Duplicate();
-        last.Collapse(wdCollapseEnd);
-        last.MoveStart(wdCharacter, -1);
-        last.Delete();
-    }
+    range.TrimParagraphEnd();
     range.Collapse(wdCollapseEnd);
 }
 

@@ -365,6 +365,22 @@ void cWordRange::InsertFile(const QString& fileName)
     mDoc->run("insert the file " + fileName, [&] { mDoc->insertFile(mState->cursor, fileName); });
 }
 
+bool cWordRange::TrimParagraphEnd()
+{
+    return mDoc->run("remove a paragraph end", [&] {
+        const Reference<text::XTextCursor>& cursor = mState->cursor;
+        if (cursor->isCollapsed())
+            return false;
+        Reference<text::XParagraphCursor> end(cursor->getText()->createTextCursorByRange(cursor->getEnd()),
+                                              UNO_QUERY_THROW);
+        if (!end->isStartOfParagraph())
+            return false;
+        end->goLeft(1, true);
+        end->setString(OUString());
+        return true;
+    });
+}
+
 namespace {
 
 // Lets the views follow a document again whatever happens meanwhile.

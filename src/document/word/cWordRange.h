@@ -87,6 +87,9 @@ public:
     // Inserts the content of a file (HTML or a word-processor document) in
     // place of the covered text; the range then covers what was inserted.
     void InsertFile(const QString& fileName);
+    // When the covered text ends with a paragraph end, that paragraph end
+    // goes (the paragraphs around it join); returns whether it did.
+    bool TrimParagraphEnd();
     // Inserts the prepared text in place of the covered text and fills its
     // slots in order; the range then covers what was inserted.
     void InsertFragment(const cWordFragment& fragment);

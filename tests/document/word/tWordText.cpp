@@ -395,3 +395,16 @@ TEST_F(cWordTest, DuplicatesMoveTheirEdgesAndSpanBetweenRanges)
     EXPECT_EQ(span.End(), 8);
     EXPECT_EQ(span.Text(), "bcdef\ng");
 }
+
+TEST_F(cWordTest, TrimParagraphEndRemovesOnlyACoveredParagraphEnd)
+{
+    cWordDocument doc = newDocument({"one", "two", "three"});
+    cWordRange paragraphEnd = doc.Range(0, 4);
+    EXPECT_TRUE(paragraphEnd.TrimParagraphEnd());
+    EXPECT_EQ(doc.Content().Text(), "onetwo\nthree");
+    cWordRange word = doc.Range(0, 3);
+    EXPECT_FALSE(word.TrimParagraphEnd()) << "no paragraph end at the range's end";
+    cWordRange collapsed = doc.Range(7, 7);
+    EXPECT_FALSE(collapsed.TrimParagraphEnd()) << "a collapsed range covers nothing";
+    EXPECT_EQ(doc.Content().Text(), "onetwo\nthree");
+}
