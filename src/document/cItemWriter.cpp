@@ -1,6 +1,7 @@
 #include "document/cItemWriter.h"
 
 #include "infra/cErrFrame.h"
+#include "infra/cFailure.h"
 
 #include <QImageReader>
 
@@ -107,8 +108,22 @@ void cFragmentItemWriter::beginItem(int)
     mItemStart = mFragment.place();
 }
 
+// The office would give a paragraph of an unknown style its default style
+// without a word; written part by part the item fails instead, and so it
+// does here.
+void cFragmentItemWriter::checkStyle(const QString& style)
+{
+    if (mKnownStyles.contains(style))
+        return;
+    if (!mDoc.Styles().Exists(style))
+        raiseFailure(errNo::WordProcessor, "The document has no paragraph style named \"" + style + "\".");
+    mKnownStyles << style;
+}
+
 void cFragmentItemWriter::text(const QString& text, const QString& style)
 {
+    if (!style.isEmpty())
+        checkStyle(style);
     const int from = mFragment.currentParagraph();
     mFragment.addText(text);
     if (!style.isEmpty())
@@ -131,8 +146,10 @@ bool cFragmentItemWriter::picture(const QString& file, const QString& style)
 {
     if (!QImageReader(file).canRead())
         return false;
-    if (!style.isEmpty())
+    if (!style.isEmpty()) {
+        checkStyle(style);
         mFragment.setStyle(mFragment.currentParagraph(), style);
+    }
     mFragment.addSlot([doc = mDoc, file, scale = mScale](cWordRange& at) mutable { placePicture(doc, at, file, scale); });
     return true;
 }

@@ -73,9 +73,12 @@ public:
     void insertAt(cWordRange& range);
 
 private:
+    void checkStyle(const QString& style);
+
     cWordDocument mDoc;
     cWordFragment mFragment;
     int mScale;
     cWordFragment::cPlace mItemStart;
     QStringList mBookmarks;
+    QStringList mKnownStyles;
 };

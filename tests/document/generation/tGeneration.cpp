@@ -434,3 +434,37 @@ TEST(EmptyLastPage, OnlyAnEmptyLastPageIsRemoved)
 }
 
 } // namespace
+
+// A style the template lacks ends that item only, with the office's reason;
+// the office would otherwise give its paragraphs the default style unseen.
+TEST_P(GenerationTest, AnItemWhoseStyleTheTemplateLacksIsReportedAndSkipped)
+{
+    const QString guid = pageTemplateGuid(0);
+    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    const cResData kyrie = getResData(setup, "SELECT ComponentID FROM tbBrelIncludeSettings WHERE IncludeTitle<>0", 1);
+    ASSERT_FALSE(kyrie.text.isEmpty());
+    setup->execute({"UPDATE tbBrelIncludeSettings SET TitleMSWordStyle='NoSuchStyle' WHERE ComponentID="
+                        + kyrie.text + " AND PageTemplateGUID=?",
+                    {guid}});
+
+    auto generation = road(1, guid);
+    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    bool reported = false;
+    for (const auto& shown : prompt->shown)
+        reported = reported || shown.text.contains("NoSuchStyle");
+    EXPECT_TRUE(reported);
+    cWordDocument doc = *preview->Document();
+    int printed = 0;
+    int skipped = 0;
+    for (int i = 0; i < generation->pTList.ListCount(); ++i) {
+        const cLiturgyItem& item = *generation->pTList.ItemObject(i);
+        const bool hasBookmark = doc.Bookmarks().Exists(generation->pTList.ItemValues("GUID", i).toString());
+        if (item.pComponentID == kyrie.text.toInt() && item.pIncludeSetting && item.pIncludeSetting->pIncludeTitle)
+            skipped += hasBookmark ? 0 : 1;
+        else if (hasBookmark)
+            ++printed;
+    }
+    EXPECT_GE(skipped, 1);
+    EXPECT_GT(printed, 10);
+    EXPECT_FALSE(doc.Content().Text().contains("NoSuchStyle"));
+}
