@@ -152,3 +152,17 @@ bool writeDemoPageTemplates(const QString& outDir, QString* error)
         return false;
     }
 }
+
+void fillWithHymns(cWordDocument& doc, int pages, int extra)
+{
+    cWordRange at = doc.Bookmarks().Item("Start");
+    at.Collapse(wdCollapseEnd);
+    int more = extra;
+    for (int item = 1; item < 1000 && more > 0; ++item) {
+        if (doc.ComputeStatisticsPages() >= pages)
+            --more;
+        addParagraph(at, QString("Hymn %1").arg(item), "TeskSongTitle");
+        for (int line = 1; line <= 4; ++line)
+            addParagraph(at, QString("Verse line %1 of hymn %2, sung by all").arg(line).arg(item), "TeskSongContent");
+    }
+}

@@ -20,6 +20,7 @@
 #include <QString>
 
 class cWordApplication;
+class cWordDocument;
 
 struct cDemoPageTemplate {
     QString fileName;
@@ -35,3 +36,9 @@ QList<cDemoPageTemplate> demoPageTemplates();
 bool writeDemoPageTemplates(const QString& outDir, QString* error);
 // The same with a running word processor.
 bool writeDemoPageTemplates(cWordApplication& word, const QString& outDir, QString* error);
+
+// A document of known shape for the output's tests and benchmark: doc, made
+// from a demo template, filled after "Start" with numbered hymns ("Hymn k",
+// then four lines "Verse line j of hymn k, sung by all") until `pages` pages
+// have begun, and then with `extra` hymns more.
+void fillWithHymns(cWordDocument& doc, int pages, int extra);

@@ -39,23 +39,7 @@ constexpr int kRounds = 3;
 QString writeDocument(cWordApplication& word, const QString& templateFile, int pages, int extra, const QString& out)
 {
     cWordDocument doc = word.Documents().Open(templateFile);
-    cWordRange at = doc.Bookmarks().Item("Start");
-    at.Collapse(wdCollapseEnd);
-    int more = extra;
-    for (int item = 1; item < 1000 && more > 0; ++item) {
-        if (doc.ComputeStatisticsPages() >= pages)
-            --more;
-        at.InsertAfter(QString("Hymn %1").arg(item));
-        at.setStyle("TeskSongTitle");
-        at.InsertParagraphAfter();
-        at.Collapse(wdCollapseEnd);
-        for (int line = 1; line <= 4; ++line) {
-            at.InsertAfter(QString("Verse line %1 of hymn %2, sung by all").arg(line).arg(item));
-            at.setStyle("TeskSongContent");
-            at.InsertParagraphAfter();
-            at.Collapse(wdCollapseEnd);
-        }
-    }
+    fillWithHymns(doc, pages, extra);
     doc.SaveAs(out, wdFormatDocument);
     doc.Close();
     return out;

@@ -66,23 +66,7 @@ protected:
         QString error;
         EXPECT_TRUE(writeDemoPageTemplates(sharedWord(), path("templates"), &error)) << qPrintable(error);
         cWordDocument doc = sharedWord().Documents().Open(QDir(path("templates")).filePath(templateFile));
-        cWordRange at = doc.Bookmarks().Item("Start");
-        at.Collapse(wdCollapseEnd);
-        int more = extra;
-        for (int item = 1; item < 400 && more > 0; ++item) {
-            if (doc.ComputeStatisticsPages() >= pages)
-                --more;
-            at.InsertAfter(QString("Hymn %1").arg(item));
-            at.setStyle("TeskSongTitle");
-            at.InsertParagraphAfter();
-            at.Collapse(wdCollapseEnd);
-            for (int line = 1; line <= 4; ++line) {
-                at.InsertAfter(QString("Verse line %1 of hymn %2, sung by all").arg(line).arg(item));
-                at.setStyle("TeskSongContent");
-                at.InsertParagraphAfter();
-                at.Collapse(wdCollapseEnd);
-            }
-        }
+        fillWithHymns(doc, pages, extra);
         const QString file = path("source.doc");
         doc.SaveAs(file, wdFormatDocument);
         doc.Close();
