@@ -18,6 +18,19 @@ QVariant cLiturgicalPictures::dateValue() const
     return pSQLMode ? QVariant(pDate) : QVariant(pDate.toString(Qt::ISODate));
 }
 
+namespace {
+
+// What a calendar row tells of its feast's picture.
+void readCalendarRow(const cRecordset& row, cLiturgicalPicture& picture)
+{
+    picture.pDayColor = row.value("Day_Color").toInt();
+    picture.pFeastName = row.text("FullName");
+    if (!row.value("Per_ID").isNull())
+        picture.pPeriod = row.value("Per_ID").toInt();
+}
+
+} // namespace
+
 bool cLiturgicalPictures::mResolveCurrent()
 {
     cErrFrame frame("cLiturgicalPictures.mResolveCurrent");
@@ -47,12 +60,8 @@ bool cLiturgicalPictures::mResolveCurrent()
                 2);
             if (!row.recordset || row.recordset->eof() || row.recordset->text("PictureRef").isEmpty())
                 return result;
-            const cRecordset& r = *row.recordset;
-            picture.pFileName = toLocalPath(setting("ClipsPath") + r.text("PictureRef"));
-            picture.pDayColor = r.value("Day_Color").toInt();
-            picture.pFeastName = r.text("FullName");
-            if (!r.value("Per_ID").isNull())
-                picture.pPeriod = r.value("Per_ID").toInt();
+            picture.pFileName = toLocalPath(setting("ClipsPath") + row.recordset->text("PictureRef"));
+            readCalendarRow(*row.recordset, picture);
         }
         if (!FileExists(picture.pFileName))
             return result;
@@ -92,10 +101,7 @@ bool cLiturgicalPictures::mResolveToFeast()
             cLiturgicalPicture picture;
             picture.pFileName = file;
             picture.pTitle = QString::number(cFieldValues::toDateTime(r.value("Date")).date().year());
-            picture.pDayColor = r.value("Day_Color").toInt();
-            picture.pFeastName = r.text("FullName");
-            if (!r.value("Per_ID").isNull())
-                picture.pPeriod = r.value("Per_ID").toInt();
+            readCalendarRow(r, picture);
             pcolPictures.push_back(picture);
         }
         result = true;
