@@ -3,8 +3,6 @@
 #include "infra/cErrFrame.h"
 #include "infra/cFailure.h"
 
-#include <QImageReader>
-
 namespace {
 
 // The picture at the range, scaled to the template's percentage; the range
@@ -71,11 +69,14 @@ void cRangeItemWriter::lineBreak()
     mRange.InsertBreak(wdLineBreak);
 }
 
-bool cRangeItemWriter::picture(const QString& file, const QString& style)
+void cRangeItemWriter::picture(const QString& file, const QString& style, int lineBreaks)
 {
     if (!style.isEmpty())
         mRange.setStyle(style);
-    return placePicture(mDoc, mRange, file, mScale);
+    if (!placePicture(mDoc, mRange, file, mScale))
+        return;
+    for (int i = 0; i < lineBreaks; ++i)
+        lineBreak();
 }
 
 void cRangeItemWriter::file(const QString& path)
@@ -140,18 +141,21 @@ void cFragmentItemWriter::lineBreak()
     mFragment.addLineBreak();
 }
 
-// A file the office cannot read as a picture is known now; one it fails
-// on later leaves its line break behind.
-bool cFragmentItemWriter::picture(const QString& file, const QString& style)
+// Whether the office takes the file as a picture is known only when its
+// slot is filled: a picture it refuses takes its line breaks along, as if
+// it had been skipped while writing part by part.
+void cFragmentItemWriter::picture(const QString& file, const QString& style, int lineBreaks)
 {
-    if (!QImageReader(file).canRead())
-        return false;
     if (!style.isEmpty()) {
         checkStyle(style);
         mFragment.setStyle(mFragment.currentParagraph(), style);
     }
-    mFragment.addSlot([doc = mDoc, file, scale = mScale](cWordRange& at) mutable { placePicture(doc, at, file, scale); });
-    return true;
+    mFragment.addSlot([doc = mDoc, file, scale = mScale, lineBreaks](cWordRange& at) mutable {
+        if (!placePicture(doc, at, file, scale))
+            at.Delete(wdCharacter, lineBreaks);
+    });
+    for (int i = 0; i < lineBreaks; ++i)
+        mFragment.addLineBreak();
 }
 
 void cFragmentItemWriter::file(const QString& path)

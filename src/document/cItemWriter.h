@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where the parts of a liturgy item are written: the rules of an item
 // (which parts, in which style, with which breaks) state them in this
 // order, and a writer puts them into the document. A single item goes
@@ -23,8 +25,9 @@ public:
     virtual void paragraph() = 0;
     virtual void lineBreak() = 0;
     // A score picture in the paragraph, which takes the style when given,
-    // scaled to the template's percentage; false when it cannot be placed.
-    virtual bool picture(const QString& file, const QString& style) = 0;
+    // scaled to the template's percentage, and the line breaks behind it;
+    // a picture that cannot be placed goes without its line breaks.
+    virtual void picture(const QString& file, const QString& style, int lineBreaks) = 0;
     // The content of an HTML file or a word-processor document.
     virtual void file(const QString& path) = 0;
     // The item's bookmark over all it wrote, then the separating paragraph.
@@ -39,7 +42,7 @@ public:
     void text(const QString& text, const QString& style) override;
     void paragraph() override;
     void lineBreak() override;
-    bool picture(const QString& file, const QString& style) override;
+    void picture(const QString& file, const QString& style, int lineBreaks) override;
     void file(const QString& path) override;
     void endItem(const QString& bookmark) override;
 
@@ -64,7 +67,7 @@ public:
     void text(const QString& text, const QString& style) override;
     void paragraph() override;
     void lineBreak() override;
-    bool picture(const QString& file, const QString& style) override;
+    void picture(const QString& file, const QString& style, int lineBreaks) override;
     void file(const QString& path) override;
     void endItem(const QString& bookmark) override;
 

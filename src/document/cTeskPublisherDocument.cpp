@@ -400,13 +400,8 @@ bool cTeskPublisherDocument::doIncludeItem(int index, iItemWriter& writer, cLitu
                 if (FileExists(file))
                     files << file;
             }
-            for (int i = 0; i < files.size(); ++i) {
-                if (!writer.picture(files[i], s.pContentMSWordStyle))
-                    continue;
-                writer.lineBreak();
-                if (pVersion == 47 && i + 1 < files.size())
-                    writer.lineBreak();
-            }
+            for (int i = 0; i < files.size(); ++i)
+                writer.picture(files[i], s.pContentMSWordStyle, pVersion == 47 && i + 1 < files.size() ? 2 : 1);
             scoreWritten = true;
             written = true;
             if (generating) {

@@ -262,8 +262,8 @@ TEST_P(GenerationTest, AnEmptyLiturgyGeneratesNothing)
 
 TEST_P(GenerationTest, MissingContentAndMissingOrBrokenScoresLeaveTheItemPrinted)
 {
-    // Find the scores of the entry hymn and spoil them: the first is gone,
-    // the others are no pictures.
+    // Find the scores of the entry hymn and spoil them: the first is no
+    // picture, the others are gone.
     auto probe = road(1, pageTemplateGuid(0));
     ASSERT_TRUE(probe->mRun()) << probe->pError.toStdString();
     int row = -1;
@@ -275,12 +275,12 @@ TEST_P(GenerationTest, MissingContentAndMissingOrBrokenScoresLeaveTheItemPrinted
     ASSERT_TRUE(hymn.mResolveScoreFiles());
     ASSERT_FALSE(hymn.pScoreFiles.isEmpty());
     const int picturesBefore = preview->Document()->InlineShapes().Count();
-    ASSERT_TRUE(QFile::remove(hymn.pScoreFiles.front()));
-    for (int i = 1; i < hymn.pScoreFiles.size(); ++i) {
-        QFile notes(hymn.pScoreFiles[i]);
-        ASSERT_TRUE(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        notes.write("these are no notes");
-    }
+    QFile notes(hymn.pScoreFiles.front());
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    notes.write("these are no notes");
+    notes.close();
+    for (int i = 1; i < hymn.pScoreFiles.size(); ++i)
+        ASSERT_TRUE(QFile::remove(hymn.pScoreFiles[i]));
     const int spoiled = int(hymn.pScoreFiles.size());
     // And the Kyrie's text is gone from the database.
     int kyrie = -1;
@@ -297,7 +297,12 @@ TEST_P(GenerationTest, MissingContentAndMissingOrBrokenScoresLeaveTheItemPrinted
     EXPECT_EQ(doc.InlineShapes().Count(), picturesBefore - spoiled);
     const QString guid = generation->pTList.ItemValues("GUID", row).toString();
     ASSERT_TRUE(doc.Bookmarks().Exists(guid));
-    EXPECT_TRUE(doc.Bookmarks().Item(guid).Text().startsWith("Inngangssalme"));
+    const QString hymnSpan = doc.Bookmarks().Item(guid).Text();
+    EXPECT_TRUE(hymnSpan.startsWith("Inngangssalme"));
+    // Written on its own, part by part, the item reads the same: the
+    // refused pictures left no line breaks behind in either way.
+    generation->pPublisherDocument.mUpdateCurrentItem(row);
+    EXPECT_EQ(doc.Bookmarks().Item(guid).Text(), hymnSpan);
     const QString kyrieSpan = doc.Bookmarks().Item(generation->pTList.ItemValues("GUID", kyrie).toString()).Text();
     EXPECT_TRUE(kyrieSpan.startsWith("Kyrie\n"));
     EXPECT_FALSE(kyrieSpan.contains("miskunne"));
