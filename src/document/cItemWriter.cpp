@@ -44,7 +44,7 @@ cRangeItemWriter::cRangeItemWriter(cWordDocument doc, cWordRange& range, int sca
 {
 }
 
-void cRangeItemWriter::beginItem(int)
+void cRangeItemWriter::beginItem()
 {
     mBefore = mRange.Duplicate();
     mAnchored = mBefore->MoveStart(wdCharacter, -1) == -1;
@@ -104,7 +104,7 @@ cFragmentItemWriter::cFragmentItemWriter(cWordDocument doc, const QString& first
 {
 }
 
-void cFragmentItemWriter::beginItem(int)
+void cFragmentItemWriter::beginItem()
 {
     mItemStart = mFragment.place();
 }

@@ -18,7 +18,7 @@ class iItemWriter {
 public:
     virtual ~iItemWriter() = default;
     // Before the first part of an item.
-    virtual void beginItem(int index) = 0;
+    virtual void beginItem() = 0;
     // Text at the end of what was written, in the style when one is given
     // (every paragraph of the text takes it).
     virtual void text(const QString& text, const QString& style) = 0;
@@ -38,7 +38,7 @@ public:
 class cRangeItemWriter : public iItemWriter {
 public:
     cRangeItemWriter(cWordDocument doc, cWordRange& range, int scalePercent);
-    void beginItem(int index) override;
+    void beginItem() override;
     void text(const QString& text, const QString& style) override;
     void paragraph() override;
     void lineBreak() override;
@@ -63,7 +63,7 @@ private:
 class cFragmentItemWriter : public iItemWriter {
 public:
     cFragmentItemWriter(cWordDocument doc, const QString& firstStyle, int scalePercent);
-    void beginItem(int index) override;
+    void beginItem() override;
     void text(const QString& text, const QString& style) override;
     void paragraph() override;
     void lineBreak() override;

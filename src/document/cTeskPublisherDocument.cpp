@@ -378,7 +378,7 @@ bool cTeskPublisherDocument::doIncludeItem(int index, iItemWriter& writer, cLitu
     cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
     bool written = false;
     try {
-        writer.beginItem(index);
+        writer.beginItem();
         item.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
         const std::shared_ptr<cIncludeSetting> setting = item.pIncludeSetting;
         if (!setting)

@@ -76,11 +76,6 @@ void cWordFragment::setStyle(int from, const QString& style)
         mParagraphs[i].style = style;
 }
 
-bool cWordFragment::isEmpty() const
-{
-    return mParagraphs.size() == 1 && mParagraphs.first().runs.isEmpty();
-}
-
 namespace {
 
 const char* const kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";

@@ -58,10 +58,7 @@ public:
     int currentParagraph() const { return int(mParagraphs.size()) - 1; }
     // Gives the paragraphs from `from` to the current one the style.
     void setStyle(int from, const QString& style);
-    QString currentStyle() const { return mParagraphs.last().style; }
 
-    bool isEmpty() const;
-    const QList<cParagraph>& paragraphs() const { return mParagraphs; }
     const QList<Fill>& fills() const { return mFills; }
 
     // Stands in the text for each slot until it is filled: invisible
