@@ -10,7 +10,7 @@ parish="${SORVAND_DEMO_DIR:-$root/out/demo-parish}"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target sorvand teskpublisher
 sorvand="$build/app/sorvand"
 
 if [ ! -f "$parish/Veldra.ini" ]; then

@@ -34,16 +34,17 @@ void cOptions::require(const QStringList& names)
     }
 }
 
-cHostValues cOptions::hostValues()
+cHostContext cOptions::host()
 {
-    cHostValues host;
-    host.ini = value("ini");
-    host.sqlMode = has("sql");
-    host.conninfo = value("sql");
-    host.edition = number("edition", 0).value_or(0);
-    host.user = number("user", 0).value_or(0);
-    host.subLanguage = number("sub-language", 0).value_or(0);
-    host.service = number("service", 0).value_or(0);
+    cHostContext host;
+    host.pTeskIniFile = value("ini");
+    host.pSQLMode = has("sql");
+    host.pConnectionString = value("sql");
+    host.pVersion = number("edition", 0).value_or(0);
+    host.pUser = number("user", 0).value_or(0);
+    host.pSubLanguage = number("sub-language", 0).value_or(0);
+    host.pRootPath = value("root");
+    host.pSetupFile = value("setup-file", cHostContext::kDefaultSetupFile);
     return host;
 }
 

@@ -1,21 +1,13 @@
 #pragma once
 
+#include "infra/cHostContext.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The host values a command that works on a parish is given.
-struct cHostValues {
-    QString ini;
-    bool sqlMode = false;
-    QString conninfo; // --sql
-    int edition = 0;
-    int user = 0;
-    int subLanguage = 0;
-    int service = 0;
-};
 
 // "--name value" options and "--flag" switches of one command.
 class cOptions {
@@ -32,8 +24,9 @@ public:
     std::optional<int> number(const QString& name, int fallback);
     // An error when one of the options was not given.
     void require(const QStringList& names);
-    // --ini, --sql, --edition, --user, --sub-language and --service as given.
-    cHostValues hostValues();
+    // The host context from --ini, --sql, --edition, --user, --sub-language,
+    // --root and --setup-file as given.
+    cHostContext host();
     // Prints the error and the usage line on standard error; returns the exit code 2.
     int fail(const char* command, const char* usage) const;
 

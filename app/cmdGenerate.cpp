@@ -4,10 +4,7 @@
 #include "cOptions.h"
 #include "document/cBookletGeneration.h"
 #include "document/cDocumentPreview.h"
-#include "document/cTeskPublisherDocument.h"
-#include "infra/cFailure.h"
-#include "infra/cGlobals.h"
-#include "resources/cStringTable.h"
+#include "engine/cEngine.h"
 
 #include <QFileInfo>
 
@@ -17,7 +14,8 @@ namespace {
 
 const char* kUsage = "sorvand generate --ini FILE --service ID --page-template GUID [--filter-template ID] "
                      "[--document ID] [--edition N] [--user N] [--sub-language N] [--sql CONNINFO] "
-                     "[--remove-optional] [--keep-line-breaks] [--pdf FILE [--impose]]";
+                     "[--root PATH] [--setup-file NAME] [--remove-optional] [--keep-line-breaks] "
+                     "[--pdf FILE [--impose]]";
 
 } // namespace
 
@@ -28,31 +26,23 @@ int runGenerate(const QStringList& args)
 {
     cOptions options(args,
                      {"ini", "service", "page-template", "filter-template", "document", "edition", "user",
-                      "sub-language", "sql", "pdf"},
+                      "sub-language", "sql", "root", "setup-file", "pdf"},
                      {"remove-optional", "keep-line-breaks", "impose"});
     options.require({"ini", "service", "page-template"});
     if (options.has("impose"))
         options.require({"pdf"});
-    const cHostValues host = options.hostValues();
+    const cHostContext host = options.host();
+    const auto service = options.number("service", 0);
     const auto filterTemplate = options.number("filter-template", 0);
     const auto documentId = options.number("document", 0);
     if (!options.ok())
         return options.fail("generate", kUsage);
 
-    auto globals = cGlobals::acquire();
-    gLanguageBase() = languageBaseForVersion(host.edition);
-    gSubLanguage() = host.subLanguage;
-    gAppTitle() = uiText(1001);
-
+    cEngine engine(host);
     cConsoleProgress progress("Generating");
     cDocumentPreview preview;
     cBookletGeneration generation;
-    generation.pTeskIniFile = host.ini;
-    generation.pSQLMode = host.sqlMode;
-    generation.pConnectionString = host.conninfo;
-    generation.pVersion = host.edition;
-    generation.pUser = host.user;
-    generation.pServiceID = host.service;
+    generation.pServiceID = *service;
     generation.pPageTemplateGUID = options.value("page-template");
     generation.pFilterTemplateID = *filterTemplate;
     generation.pDocumentID = *documentId;
@@ -64,8 +54,8 @@ int runGenerate(const QStringList& args)
         if (!text.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(text));
     };
-    if (!generation.mRun()) {
-        std::fprintf(stderr, "sorvand generate: %s\n", qPrintable(generation.pError));
+    if (const cOutcome generated = engine.generate(generation); !generated) {
+        std::fprintf(stderr, "sorvand generate: %s\n", qPrintable(generated.reason()));
         return 1;
     }
 
@@ -73,25 +63,10 @@ int runGenerate(const QStringList& args)
     std::printf("Document: %d\n", document.pID);
     std::printf("Name: %s\n", qPrintable(document.pDocName));
     std::printf("File: %s\n", qPrintable(document.pFileFullPath));
-    if (options.has("impose")) {
-        // The imposed sheet of the page template's print format, made in the
-        // same office that generated the booklet.
-        cTeskPublisherDocument& booklet = generation.pPublisherDocument;
+    if (options.has("pdf")) {
         const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
-        booklet.pOutputPdfFile = pdf;
-        booklet.pOutputWordApplication = preview.Application();
-        booklet.pProgressBar = &progress;
-        if (!booklet.mPrintDocument(QString(), generation.pPrintFormat)) {
-            std::fprintf(stderr, "sorvand generate: the imposed PDF was not written\n");
-            return 1;
-        }
-        std::printf("PDF: %s\n", qPrintable(pdf));
-    } else if (options.has("pdf")) {
-        const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
-        try {
-            preview.Document()->ExportAsPDF(pdf);
-        } catch (const cFailure& failure) {
-            std::fprintf(stderr, "sorvand generate: the PDF cannot be written: %s\n", qPrintable(failure.description()));
+        if (const cOutcome written = engine.exportPdf(generation, pdf, options.has("impose")); !written) {
+            std::fprintf(stderr, "sorvand generate: %s\n", qPrintable(written.reason()));
             return 1;
         }
         std::printf("PDF: %s\n", qPrintable(pdf));

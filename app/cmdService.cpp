@@ -2,17 +2,10 @@
 
 #include "cConsoleProgress.h"
 #include "cOptions.h"
-#include "cServiceReader.h"
-#include "cTeskPublisher.h"
-#include "infra/CErrHandler.h"
-#include "infra/cGlobals.h"
+#include "engine/cEngine.h"
 #include "infra/cSystemFormats.h"
-#include "infra/mADO.h"
-#include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
-#include "service/cPopulateServiceInfo.h"
-#include "service/cService.h"
-#include "service/cTList.h"
+#include "service/cMinister.h"
 
 #include <cstdio>
 
@@ -54,61 +47,33 @@ int runService(const QStringList& args)
 {
     cOptions options(args, {"ini", "service", "edition", "user", "sub-language", "sql"}, {"content"});
     options.require({"ini", "service"});
-    const cHostValues host = options.hostValues();
+    const cHostContext host = options.host();
+    const auto serviceID = options.number("service", 0);
     if (!options.ok())
         return options.fail("service", "sorvand service --ini FILE --service ID [--edition N] [--user N] "
                                        "[--sub-language N] [--sql CONNINFO] [--content]");
-    const QString& ini = host.ini;
-    const bool sqlMode = host.sqlMode;
-    const QString& conninfo = host.conninfo;
     const bool withContent = options.has("content");
 
-    cTeskPublisher publisher;
-    publisher.setPTeskIniFile(ini);
-    publisher.setPSQLMode(sqlMode);
-    publisher.setPConnectionString(conninfo);
-    publisher.setPServiceID(host.service);
-    publisher.setPVersion(host.edition);
-    publisher.setPUser(host.user);
-    publisher.setPSubLanguage(host.subLanguage);
-    gLanguageBase() = languageBaseForVersion(host.edition);
-    gAppTitle() = uiText(1001);
-    if (!publisher.IsValidService()) {
-        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(uiText(1002)));
-        return 1;
-    }
-
-    cTList list;
-    cService record;
+    cEngine engine(host);
+    cOpenService service;
     cConsoleProgress progress("Reading liturgy items");
-    QString error;
     const int typeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems
                            | (withContent ? cLiturgyItem::kReadText : 0);
-    if (!readServiceWithItems(host, typeOfRead, &progress, list, record, &error)) {
-        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(error));
+    if (const cOutcome opened = engine.openService(*serviceID, typeOfRead, &progress, service); !opened) {
+        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(opened.reason()));
         return 1;
     }
 
+    const cService& record = service.pService;
     printFields(record);
-
-    cTList pane;
-    cPopulateServiceInfo filler;
-    filler.pTList = &pane;
-    filler.pService = &record;
-    filler.pTeskIniFile = ini;
-    filler.pVersion = host.edition;
-    filler.pUser = host.user;
-    filler.pSQLMode = sqlMode;
-    filler.pConnectionString = conninfo;
-    filler.mPopulateServiceInfo();
-    for (int i = 0; i < pane.ListCount(); ++i)
-        std::printf("%s\n", qPrintable(pane.ItemText(i)));
-    filler.mPopulateMinisters();
-    for (int i = 0; i < pane.ListCount(); ++i)
-        std::printf("%s\n", qPrintable(pane.ItemText(i)));
+    for (const QString& line : service.pFacts)
+        std::printf("%s\n", qPrintable(line));
+    for (const QString& line : service.pStaff)
+        std::printf("%s\n", qPrintable(line));
     for (const cMinister& minister : record.pcolMinisters)
         print("Assigned " + minister.pFunction, minister.pName);
 
+    cTList& list = service.pTList;
     for (int i = 0; i < list.ListCount(); ++i) {
         cLiturgyItem& item = *list.ItemObject(i);
         std::printf("%d\t%d\t%d\t%s\t%s\t%s\t%d\n", i, item.pComponentID, item.pContentID,

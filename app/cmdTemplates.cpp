@@ -1,20 +1,8 @@
 #include "commands.h"
 
 #include "cOptions.h"
-#include "cServiceReader.h"
-#include "infra/cGlobals.h"
-#include "infra/mADO.h"
-#include "infra/mMain.h"
-#include "resources/cStringTable.h"
-#include "service/cLiturgyItem.h"
-#include "service/cService.h"
-#include "service/cTList.h"
-#include "templates/cFilterTemplate.h"
-#include "templates/cIncludeSetting.h"
-#include "templates/cLiturgyTemplateCategory.h"
-#include "templates/cOutlineIncludeRules.h"
+#include "engine/cEngine.h"
 #include "templates/cPageTemplate.h"
-#include "templates/cPageTemplateGroup.h"
 
 #include <cstdio>
 
@@ -23,17 +11,6 @@ namespace {
 const char* yesNo(bool value)
 {
     return value ? "yes" : "no";
-}
-
-// The same settings for every catalog reader.
-template <class T>
-void place(T& reader, const QString& root, const QString& setupFile, int edition, bool sqlMode, const QString& conninfo)
-{
-    reader.pRootPath = root;
-    reader.pSetupFile = setupFile;
-    reader.pVersion = edition;
-    reader.pSQLMode = sqlMode;
-    reader.pConnectionString = conninfo;
 }
 
 } // namespace
@@ -45,51 +22,25 @@ int runTemplates(const QStringList& args)
     cOptions options(args, {"ini", "service", "edition", "user", "sql", "page-template", "root", "setup-file"},
                      {"remove-optional"});
     options.require({"ini", "service"});
-    const cHostValues host = options.hostValues();
+    const cHostContext host = options.host();
+    const auto serviceID = options.number("service", 0);
     if (!options.ok())
         return options.fail("templates", "sorvand templates --ini FILE --service ID [--edition N] [--user N] "
                                          "[--sql CONNINFO] [--page-template GUID] [--remove-optional] [--root PATH] "
                                          "[--setup-file NAME]");
-    const QString& ini = host.ini;
-    const bool sqlMode = host.sqlMode;
-    const QString& conninfo = host.conninfo;
-    const QString setupFile = options.value("setup-file", "TeskPublisherSetup.mdb");
-    const QString root = resolveTemplateRoot(options.value("root"), ini, sqlMode, setupFile, host.edition);
 
-    auto globals = cGlobals::acquire();
-    gLanguageBase() = languageBaseForVersion(host.edition);
-    gAppTitle() = uiText(1001);
-
-    cLiturgyTemplateCategory category;
-    place(category, root, setupFile, host.edition, sqlMode, conninfo);
-    category.pTeskIniFile = ini;
-    category.pServiceID = host.service;
-    if (!category.mResolve()) {
-        std::fprintf(stderr, "sorvand templates: no template group fits the liturgy template of service %d\n", host.service);
+    cEngine engine(host);
+    cTemplateOffer offer;
+    if (const cOutcome offered = engine.offerTemplates(*serviceID, offer); !offered) {
+        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(offered.reason()));
         return 1;
     }
-    std::printf("Liturgy template: %d\n", category.pLiturgyTemplateID);
-    cPageTemplateGroups groups;
-    place(groups, root, setupFile, host.edition, sqlMode, conninfo);
-    groups.mReadAll();
-    QString groupTitle;
-    for (const cPageTemplateGroup& group : groups.pPageTemplateGroups) {
-        if (group.pGUID == category.pTemplateGroupGUID)
-            groupTitle = group.pTitle;
-    }
-    std::printf("Template group: %s %s\n", qPrintable(category.pTemplateGroupGUID), qPrintable(groupTitle));
-
-    cFilterTemplates filters;
-    place(filters, root, setupFile, host.edition, sqlMode, conninfo);
-    filters.pTemplateGroupGUID = category.pTemplateGroupGUID;
-    filters.mReadAll();
-    for (const cFilterTemplate& filter : filters.pFilterTemplates) {
-        std::printf("Filter template: %d %s %s\n", filter.pID, qPrintable(filter.pGUID), qPrintable(filter.pTitle));
-        cPageTemplates pages;
-        place(pages, root, setupFile, host.edition, sqlMode, conninfo);
-        pages.pFilterTemplateID = filter.pID;
-        pages.mReadAll();
-        for (const cPageTemplate& page : pages.pPageTemplates)
+    std::printf("Liturgy template: %d\n", offer.pLiturgyTemplateID);
+    std::printf("Template group: %s %s\n", qPrintable(offer.pTemplateGroupGUID), qPrintable(offer.pTemplateGroupTitle));
+    for (const cTemplateOffer::cFilter& filter : offer.pFilters) {
+        std::printf("Filter template: %d %s %s\n", filter.pFilter.pID, qPrintable(filter.pFilter.pGUID),
+                    qPrintable(filter.pFilter.pTitle));
+        for (const cPageTemplate& page : filter.pPageTemplates)
             std::printf("    %d\t%s\t%s\t%d\t%d\n", page.pID, qPrintable(page.pGUID), qPrintable(page.pTitle),
                         page.pPrintFormat, page.pMusicScalePercentage);
     }
@@ -97,27 +48,21 @@ int runTemplates(const QStringList& args)
     if (!options.has("page-template"))
         return 0;
 
-    cTList list;
-    cService record;
-    QString error;
-    if (!readServiceWithItems(host, cService::kReadItems, nullptr, list, record, &error)) {
-        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(error));
+    cOpenService service;
+    if (const cOutcome opened = engine.openService(*serviceID, cService::kReadItems, nullptr, service); !opened) {
+        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(opened.reason()));
         return 1;
     }
-
-    cOutlineIncludeRules rules;
-    rules.pTList = &list;
-    rules.pLiturgyTemplateID = category.pLiturgyTemplateID;
-    rules.pTeskIniFile = ini;
-    rules.pRootPath = root;
-    rules.pSetupFile = setupFile;
-    rules.pVersion = host.edition;
-    rules.pSQLMode = sqlMode;
-    rules.pConnectionString = conninfo;
-    rules.pRemoveOptionalItems = options.has("remove-optional");
-    rules.loadIncludeSettings(options.value("page-template"));
+    std::vector<cIncludeSetting> lines;
+    if (const cOutcome printed = engine.printedLines(service, offer.pLiturgyTemplateID, options.value("page-template"),
+                                                     options.has("remove-optional"), lines);
+        !printed) {
+        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(printed.reason()));
+        return 1;
+    }
+    const cTList& list = service.pTList;
     for (int row = 0; row < list.ListCount(); ++row) {
-        const cIncludeSetting& setting = *rules.settingOf(row);
+        const cIncludeSetting& setting = lines[row];
         std::printf("%d\t%s\t%d\ttitle=%s\tcontent=%s\tscore=%s\t%s\t%s\n", row,
                     qPrintable(list.ItemValues("GUID", row).toString()), list.ItemValues("ComponentID", row).toInt(),
                     yesNo(setting.pIncludeTitle), yesNo(setting.pIncludeContent), yesNo(setting.pIncludeScore),

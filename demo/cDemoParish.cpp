@@ -49,14 +49,11 @@ struct cLayout {
     QString docFile() const { return data + "Doc.mdb"; }
     QString systemFile() const { return data + "System.mdb"; }
     QString hymnFile() const { return data + "BmHymn.mdb"; }
-    QString dataFile() const { return data + cHostSchema::resourcesFile(edition); }
+    QString dataFile() const { return data + cHostContext::resourcesFileName(edition); }
     QString songBooks() const { return data + "SongBooks/"; }
     QString songBookFile() const { return songBooks() + "VSanger.mdb"; }
-    QString printMasksFile() const { return data + cHostSchema::kPrintMasksFile; }
-    QString publisherDocsFile() const { return data + cHostSchema::kPublisherDocsFile; }
     QString templatePath() const { return root + "Templates/"; }
     QString templateRoot() const { return templatePath() + "Sorvand/"; }
-    QString setupFile() const { return templateRoot() + cHostSchema::kSetupFile; }
     QString documentPath() const { return root + "Documents/"; }
     QString musicPath() const { return data + "Music/"; }
     QString clipsPath() const { return data + "Clips/"; }
@@ -71,31 +68,35 @@ struct cLayout {
     // folder named like the hymnal file.
     QString songBookScoreFolder() const { return songBooks() + "VSanger/"; }
 
+    // The host's INI file names where its own databases are; the placement
+    // of the derived ones (print masks, publisher documents, the catalog)
+    // follows the component's rules. The INI file is written first.
     QString fileOf(eStore store) const
     {
-        switch (store) {
-        case eStore::Service:
-            return serviceFile();
-        case eStore::Plan:
-            return planFile();
-        case eStore::Liturgy:
-            return liturgyFile();
-        case eStore::Documents:
-            return docFile();
-        case eStore::System:
-            return systemFile();
-        case eStore::Hymnal:
-            return hymnFile();
-        case eStore::Resources:
-            return dataFile();
-        case eStore::Setup:
-            return setupFile();
-        case eStore::PrintMasks:
-            return printMasksFile();
-        case eStore::PublisherDocs:
-            return publisherDocsFile();
-        }
-        return {};
+        cHostContext host;
+        host.pTeskIniFile = ini();
+        host.pVersion = edition;
+        host.pRootPath = templateRoot();
+        return host.storeFile(store);
+    }
+
+    // The host's INI file: section "Files" names every database and folder.
+    void writeIni() const
+    {
+        const QList<std::pair<const char*, QString>> files = {
+            {"ServiceFile", serviceFile()}, {"PlanFile", planFile()},
+            {"LiturgyFile", liturgyFile()}, {"DocFile", docFile()},
+            {"SystemFile", systemFile()},   {"HymnFile", hymnFile()},
+            {"DataFile", dataFile()},       {"TemplatePath", templatePath()},
+            {"DocumentPath", documentPath()}, {"MusicPath", musicPath()},
+            {"ClipsPath", clipsPath()},     {"SymbolsPath", symbolsPath()},
+        };
+        QByteArray text = "[Files]\r\n";
+        for (const auto& [key, value] : files)
+            text += QByteArray(key) + "=" + value.toUtf8() + "\r\n";
+        QFile file(ini());
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            raiseFailure(errNo::PermissionDenied, "Cannot write " + ini());
     }
 };
 
@@ -1146,18 +1147,6 @@ private:
     {
         writeFile(mLayout.data + "VELSYS.SYS", "[INSTALL]\r\nBIBLE=NRSV\r\nBurnCCLI=NO\r\nCCLI=\r\n");
         QDir().mkpath(mLayout.documentPath());
-        const QList<std::pair<const char*, QString>> files = {
-            {"ServiceFile", mLayout.serviceFile()}, {"PlanFile", mLayout.planFile()},
-            {"LiturgyFile", mLayout.liturgyFile()}, {"DocFile", mLayout.docFile()},
-            {"SystemFile", mLayout.systemFile()},   {"HymnFile", mLayout.hymnFile()},
-            {"DataFile", mLayout.dataFile()},       {"TemplatePath", mLayout.templatePath()},
-            {"DocumentPath", mLayout.documentPath()}, {"MusicPath", mLayout.musicPath()},
-            {"ClipsPath", mLayout.clipsPath()},     {"SymbolsPath", mLayout.symbolsPath()},
-        };
-        QByteArray ini = "[Files]\r\n";
-        for (const auto& [key, value] : files)
-            ini += QByteArray(key) + "=" + value.toUtf8() + "\r\n";
-        writeFile(mLayout.ini(), ini);
     }
 };
 
@@ -1200,6 +1189,7 @@ bool cDemoParish::write(QString* error)
                          "A demo parish exists already in " + layout.root + "; choose an empty folder.");
         if (!QDir().mkpath(layout.root))
             raiseFailure(errNo::PathNotFound, "Cannot make the folder " + layout.root);
+        layout.writeIni();
         cStores stores(layout, mOptions.serverConnectionString);
         cWriter(layout, stores, mOptions.edition).run();
         stores.commitAll();

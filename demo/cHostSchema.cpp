@@ -257,11 +257,6 @@ QString createStatement(const QString& name, const cTable& table, bool server)
 
 } // namespace
 
-QString resourcesFile(int edition)
-{
-    return "Veldra Resources " + QString::number(edition) + ".mdb";
-}
-
 const QStringList& hymnalTables()
 {
     static const QStringList names = {"tbLyrics1044", "tbLyrics2068", "tbS97Lyrics", "tbRDULyrics",

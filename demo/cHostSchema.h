@@ -1,5 +1,7 @@
 #pragma once
 
+#include "infra/cHostContext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,19 +20,9 @@ class cConnection;
 // columns) are not compared and stay plain TEXT.
 namespace cHostSchema {
 
-// The database file a table lives in, in file mode.
-enum class eStore {
-    Service,       // INI key ServiceFile
-    Plan,          // PlanFile
-    Liturgy,       // LiturgyFile (the file resolveCurrentLiturgyFile chooses)
-    Documents,     // DocFile
-    System,        // SystemFile
-    Hymnal,        // HymnFile and every further hymnal file of the resources database
-    Resources,     // "Veldra Resources <edition>.mdb" in the folder of DataFile
-    Setup,         // the template root + the setup file
-    PrintMasks,    // "BrelPrintMasks.MDB" beside the plan database
-    PublisherDocs, // "TeskPublisherDocs.mdb" beside the documents database
-};
+// The database file a table lives in, in file mode; the context knows
+// where each one is.
+using eStore = cHostContext::eStore;
 
 enum class eType {
     Counter,  // whole number given by the engine; the primary key
@@ -56,13 +48,6 @@ struct cTable {
     eStore store;
     std::vector<cColumn> columns;
 };
-
-// File names the component itself fixes.
-inline const QString kPrintMasksFile = QStringLiteral("BrelPrintMasks.MDB");
-inline const QString kPublisherDocsFile = QStringLiteral("TeskPublisherDocs.mdb");
-// The setup database of the template catalog, below the template root.
-inline const QString kSetupFile = QStringLiteral("TeskPublisherSetup.mdb");
-QString resourcesFile(int edition);
 
 // Suffixes the server-mode names of language-dependent tables carry.
 inline const QStringList kLanguageSuffixes = {QStringLiteral("1044"), QStringLiteral("2068")};

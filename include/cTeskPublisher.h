@@ -4,15 +4,15 @@
 // programmatic identifier "TeskPublisher.cTeskPublisher"). A host creates it,
 // sets its properties, calls mInitialize, then mShow, and finally Kill.
 
+#include "cTeskPublisherExport.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class cGlobals;
-
 // The host's settings object (RB mode).
-class iBrelSettings {
+class TESKPUBLISHER_EXPORT iBrelSettings {
 public:
     virtual ~iBrelSettings() = default;
     virtual QString pServicedataFile() const = 0;
@@ -20,13 +20,13 @@ public:
 };
 
 // A component of the host that the system creates by programmatic identifier.
-class iHostComponent {
+class TESKPUBLISHER_EXPORT iHostComponent {
 public:
     virtual ~iHostComponent() = default;
 };
 
 // "TeskSplash.cTeskSplash"
-class iTeskSplash : public iHostComponent {
+class TESKPUBLISHER_EXPORT iTeskSplash : public iHostComponent {
 public:
     virtual void setPGraphicFile(const QString& path) = 0;
     virtual void mShow() = 0;
@@ -35,10 +35,10 @@ public:
 using cHostComponentFactory = std::function<std::unique_ptr<iHostComponent>()>;
 
 // The host registers the components it offers under their identifiers.
-void registerHostComponent(const QString& progId, cHostComponentFactory factory);
-void unregisterHostComponent(const QString& progId);
+TESKPUBLISHER_EXPORT void registerHostComponent(const QString& progId, cHostComponentFactory factory);
+TESKPUBLISHER_EXPORT void unregisterHostComponent(const QString& progId);
 
-class cTeskPublisher {
+class TESKPUBLISHER_EXPORT cTeskPublisher {
 public:
     cTeskPublisher();
     ~cTeskPublisher();
@@ -46,38 +46,38 @@ public:
     cTeskPublisher& operator=(const cTeskPublisher&) = delete;
 
     // Properties.
-    std::shared_ptr<iBrelSettings> pBrelSettings() const { return mBrelSettings; }
-    void setPBrelSettings(std::shared_ptr<iBrelSettings> value) { mBrelSettings = std::move(value); }
-    bool pRBMode() const { return mRBMode; }
-    void setPRBMode(bool value) { mRBMode = value; }
-    bool pSQLMode() const { return mSQLMode; }
-    void setPSQLMode(bool value) { mSQLMode = value; }
-    QString pConnectionString() const { return mConnectionString; }
-    void setPConnectionString(const QString& value) { mConnectionString = value; }
-    int pSubLanguage() const { return mSubLanguage; }
+    std::shared_ptr<iBrelSettings> pBrelSettings() const;
+    void setPBrelSettings(std::shared_ptr<iBrelSettings> value);
+    bool pRBMode() const;
+    void setPRBMode(bool value);
+    bool pSQLMode() const;
+    void setPSQLMode(bool value);
+    QString pConnectionString() const;
+    void setPConnectionString(const QString& value);
+    int pSubLanguage() const;
     void setPSubLanguage(int value); // also sets the process-wide sub-language
-    QString pHelpFile() const { return mHelpFile; }
-    void setPHelpFile(const QString& value) { mHelpFile = value; }
-    QString pSetupFile() const { return mSetupFile; }
-    void setPSetupFile(const QString& value) { mSetupFile = value; }
-    QString pRootPath() const { return mRootPath; }
-    void setPRootPath(const QString& value) { mRootPath = value; }
-    int pUser() const { return mUser; }
-    void setPUser(int value) { mUser = value; }
-    QString pStatusText() const { return mStatusText; }
-    void setPStatusText(const QString& value) { mStatusText = value; }
-    long long phWnd() const { return mhWnd; }
-    void setPhWnd(long long value) { mhWnd = value; }
-    QString pBackGroundPicture() const { return mBackGroundPicture; }
-    void setPBackGroundPicture(const QString& value) { mBackGroundPicture = value; }
-    QString pAppTitle() const { return mAppTitle; }
-    void setPAppTitle(const QString& value) { mAppTitle = value; }
-    int pServiceID() const { return mServiceID; }
-    void setPServiceID(int value) { mServiceID = value; }
-    int pVersion() const { return mVersion; }
-    void setPVersion(int value) { mVersion = value; }
-    QString pTeskIniFile() const { return mTeskIniFile; }
-    void setPTeskIniFile(const QString& value) { mTeskIniFile = value; }
+    QString pHelpFile() const;
+    void setPHelpFile(const QString& value);
+    QString pSetupFile() const;
+    void setPSetupFile(const QString& value);
+    QString pRootPath() const;
+    void setPRootPath(const QString& value);
+    int pUser() const;
+    void setPUser(int value);
+    QString pStatusText() const;
+    void setPStatusText(const QString& value);
+    long long phWnd() const;
+    void setPhWnd(long long value);
+    QString pBackGroundPicture() const;
+    void setPBackGroundPicture(const QString& value);
+    QString pAppTitle() const;
+    void setPAppTitle(const QString& value);
+    int pServiceID() const;
+    void setPServiceID(int value);
+    int pVersion() const;
+    void setPVersion(int value);
+    QString pTeskIniFile() const;
+    void setPTeskIniFile(const QString& value);
 
     // True when the main window is open (or re-targeted) for pServiceID.
     bool mInitialize();
@@ -92,21 +92,6 @@ public:
 private:
     QString templateRoot() const;
 
-    std::shared_ptr<cGlobals> mGlobals;
-    std::shared_ptr<iBrelSettings> mBrelSettings;
-    bool mRBMode = false;
-    bool mSQLMode = false;
-    QString mConnectionString;
-    int mSubLanguage = 0;
-    QString mHelpFile;
-    QString mSetupFile;
-    QString mRootPath;
-    int mUser = 0;
-    QString mStatusText;
-    long long mhWnd = 0;
-    QString mBackGroundPicture;
-    QString mAppTitle;
-    int mServiceID = 0;
-    int mVersion = 0;
-    QString mTeskIniFile;
+    class cPrivate;
+    std::unique_ptr<cPrivate> d;
 };

@@ -2,7 +2,7 @@
 # this file, then call cups_start (exports SORVAND_TEST_PRINTER and
 # SORVAND_TEST_PRINT_OUT when a queue is ready) and cups_stop.
 
-cups_started=""
+cups_pid=""
 
 # lpstat -r exits 0 either way; its words tell.
 cups_running() {
@@ -16,8 +16,10 @@ cups_start() {
   fi
   if ! cups_running; then
     mkdir -p /run/cups
-    cupsd || { echo "cups-test: cupsd did not start" >&2; return 0; }
-    cups_started=yes
+    # In the foreground, so that its PID is ours to stop; a scheduler that
+    # was already running belongs to the machine and is left alone.
+    cupsd -f >/dev/null 2>&1 &
+    cups_pid=$!
     local i
     for i in $(seq 1 50); do
       cups_running && break
@@ -40,8 +42,9 @@ cups_start() {
 }
 
 cups_stop() {
-  if [ -n "$cups_started" ]; then
-    pkill -x cupsd 2>/dev/null || true
-    cups_started=""
+  if [ -n "$cups_pid" ]; then
+    kill "$cups_pid" 2>/dev/null || true
+    wait "$cups_pid" 2>/dev/null || true
+    cups_pid=""
   fi
 }

@@ -64,7 +64,7 @@ bool lengthenOrder(const QString& ini, int service)
 QString bookletTemplate(const QString& root)
 {
     const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
-    return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", 1).text;
+    return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", kResText).text;
 }
 
 } // namespace
@@ -95,9 +95,9 @@ int main(int argc, char** argv)
         int items = 0;
         auto generate = [&] {
             cBookletGeneration generation;
-            generation.pTeskIniFile = parish.iniFile();
-            generation.pVersion = 47;
-            generation.pUser = 1;
+            generation.pHost.pTeskIniFile = parish.iniFile();
+            generation.pHost.pVersion = 47;
+            generation.pHost.pUser = 1;
             generation.pServiceID = 1;
             generation.pPageTemplateGUID = guid;
             generation.pPreview = &preview;
@@ -107,8 +107,8 @@ int main(int argc, char** argv)
                 stages[text] += stage.nsecsElapsed() / 1e6;
                 stage.restart();
             };
-            if (!generation.mRun())
-                throw cFailure(errNo::General, generation.pError);
+            if (const cOutcome run = generation.mRun(); !run)
+                throw cFailure(errNo::General, run.reason());
             lastFile = generation.pPublisherDocument.pDocument.pFileFullPath;
             items = generation.pTList.ListCount();
         };
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         const int pages = preview.Document()->ComputeStatisticsPages();
         preview.ShowBlank();
 
-        cWordApplication& word = *preview.Application();
+        cWordApplication word = *preview.Application();
         const QString pdf = temp.filePath("booklet.pdf");
         const double office = medianMs(kRounds, [&] {
             cWordDocument doc = word.Documents().Open(lastFile);

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,7 +67,7 @@ private:
 
 std::vector<double> lastPhases;
 
-bool impose(const QString& source, int printFormat, const QString& pdf, cWordApplication* shared)
+bool impose(const QString& source, int printFormat, const QString& pdf, std::optional<cWordApplication> shared)
 {
     cPhaseClock clock;
     cPrintWord output;
@@ -147,9 +148,9 @@ int main(int argc, char** argv)
         for (const cCase& c : cases) {
             cFigures f{};
             bool ok = true;
-            f.imposeCold = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("cold.pdf"), nullptr) && ok; });
+            f.imposeCold = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("cold.pdf"), std::nullopt) && ok; });
             f.convertCold = medianMs(kRounds, [&] { convertWithLibreOffice(profile, c.source, temp.filePath("converted")); });
-            f.imposeWarm = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("warm.pdf"), &word) && ok; });
+            f.imposeWarm = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("warm.pdf"), word) && ok; });
             f.convertWarm = medianMs(kRounds, [&] {
                 cWordDocument doc = word.Documents().Open(c.source);
                 doc.ExportAsPDF(temp.filePath("plain.pdf"));

@@ -10,15 +10,10 @@
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 #include "resources/cStringTable.h"
+#include "service/cServiceReader.h"
 #include "service/cTListLiturgy.h"
 #include "templates/cCatalogRead.h"
 #include "templates/cOutlineIncludeRules.h"
-
-bool cBookletGeneration::fail(const QString& reason)
-{
-    pError = reason;
-    return false;
-}
 
 void cBookletGeneration::status(const QString& text)
 {
@@ -27,98 +22,66 @@ void cBookletGeneration::status(const QString& text)
         pStatus(text);
 }
 
-bool cBookletGeneration::readService()
+cOutcome cBookletGeneration::readPageTemplate(QString& templateFile, QString& firstName)
 {
-    cTListLiturgy loader;
-    loader.pTeskIniFile = pTeskIniFile;
-    loader.pSQLMode = pSQLMode;
-    loader.pConnectionString = pConnectionString;
-    loader.pVersion = pVersion;
-    loader.pServiceID = pServiceID;
-    loader.pTList = &pTList;
-    if (!loader.mLoad())
-        return fail(QStringLiteral("The liturgy order of service %1 cannot be loaded.").arg(pServiceID));
-
-    pService.pID = pServiceID;
-    pService.pConnection = openDatabase(ReadIni(pTeskIniFile, "Files", "PlanFile"), pSQLMode, pConnectionString);
-    pService.pTList = &pTList;
-    pService.pTeskIniFile = pTeskIniFile;
-    pService.pVersion = pVersion;
-    pService.pUser = pUser;
-    pService.pSQLMode = pSQLMode;
-    pService.pConnectionString = pConnectionString;
-    pService.pTypeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems;
-    if (!pService.pConnection || !pService.mReadService())
-        return fail(QStringLiteral("Service %1 cannot be read: %2").arg(pServiceID).arg(gErrHandler().ErrDescription()));
-    return true;
-}
-
-bool cBookletGeneration::readPageTemplate(QString& templateFile, QString& firstName)
-{
+    const QString root = pHost.templateRoot();
     const cResData page = cCatalogRead::rows(
-        pRootPath, pSetupFile, pSQLMode, pConnectionString,
+        root, pHost.pSetupFile, pHost.pSQLMode, pHost.pConnectionString,
         {"SELECT MSWordTemplateFile, PrintFormat, MusicScalePercentage FROM tbBrelPageTemplates WHERE GUID=?",
          {pPageTemplateGUID}});
     if (page.isEmpty() || page.rows.front().isEmpty())
-        return fail("There is no page template " + pPageTemplateGUID + ".");
+        return cOutcome::failed("There is no page template " + pPageTemplateGUID + ".");
     const QString relative = cCatalogRead::text(page, 0, 0);
     // The catalog names a file below the template root, never a way out of it.
     if (relative.isEmpty() || relative.contains("..") || relative.startsWith('/') || relative.startsWith('\\'))
-        return fail("The page template " + pPageTemplateGUID + " names no usable template file.");
-    templateFile = toLocalPath(pRootPath + relative);
+        return cOutcome::failed("The page template " + pPageTemplateGUID + " names no usable template file.");
+    templateFile = toLocalPath(root + relative);
     if (!FileExists(templateFile))
-        return fail("The page template's file " + templateFile + " does not exist.");
+        return cOutcome::failed("The page template's file " + templateFile + " does not exist.");
     cCatalogRead::numberUnlessNull(page, 1, 0, pPrintFormat);
     int scale = 100;
     cCatalogRead::numberUnlessNull(page, 2, 0, scale);
     pPublisherDocument.pMusicScalePercentage = scale > 0 ? scale : 100;
     if (pFilterTemplateID > 0) {
         const cResData filter =
-            cCatalogRead::rows(pRootPath, pSetupFile, pSQLMode, pConnectionString,
+            cCatalogRead::rows(root, pHost.pSetupFile, pHost.pSQLMode, pHost.pConnectionString,
                                "SELECT Title FROM tbBrelFilterTemplates WHERE ID=" + QString::number(pFilterTemplateID));
         if (filter.isEmpty() || filter.rows.front().isEmpty())
-            return fail(QStringLiteral("There is no filter template %1.").arg(pFilterTemplateID));
+            return cOutcome::failed(QStringLiteral("There is no filter template %1.").arg(pFilterTemplateID));
         firstName = cCatalogRead::text(filter, 0, 0);
     }
-    return true;
+    return cOutcome::done();
 }
 
-bool cBookletGeneration::mRun()
+cOutcome cBookletGeneration::mRun()
 {
-    pError.clear();
     if (pPreview == nullptr)
-        return fail(QStringLiteral("No preview to generate into."));
-    if (pRootPath.isEmpty())
-        pRootPath = resolveTemplateRoot(QString(), pTeskIniFile, pSQLMode, pSetupFile, pVersion);
+        return cOutcome::failed(QStringLiteral("No preview to generate into."));
+    if (pHost.pRootPath.isEmpty())
+        pHost.pRootPath = pHost.templateRoot();
     status("Entry 1: generateNewDocument");
-    if (!readService())
-        return false;
+    if (cOutcome read = readServiceWithItems(pHost, pServiceID,
+                                             cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
+                                             nullptr, pTList, pService);
+        !read)
+        return read;
 
     QString templateFile;
     QString firstName;
-    if (!readPageTemplate(templateFile, firstName))
-        return false;
+    if (cOutcome page = readPageTemplate(templateFile, firstName); !page)
+        return page;
 
     cOutlineIncludeRules rules;
     rules.pTList = &pTList;
+    setHostValues(rules, pHost);
     rules.pLiturgyTemplateID =
-        originalLiturgyTemplateID(pTeskIniFile, pSQLMode, pConnectionString, pService.pTemplateID);
-    rules.pTeskIniFile = pTeskIniFile;
-    rules.pRootPath = pRootPath;
-    rules.pSetupFile = pSetupFile;
-    rules.pVersion = pVersion;
-    rules.pSQLMode = pSQLMode;
-    rules.pConnectionString = pConnectionString;
+        originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode, pHost.pConnectionString, pService.pTemplateID);
     rules.pRemoveOptionalItems = pRemoveOptionalItems;
     rules.loadIncludeSettings(pPageTemplateGUID);
 
     status(uiText(1034));
     cPrepareDocument prepare;
-    prepare.pTeskIniFile = pTeskIniFile;
-    prepare.pVersion = pVersion;
-    prepare.pUser = pUser;
-    prepare.pSQLMode = pSQLMode;
-    prepare.pConnectionString = pConnectionString;
+    setHostValues(prepare, pHost);
     prepare.pService = &pService;
     prepare.pMSWordTemplate = templateFile;
     prepare.pPageTemplareGUID = pPageTemplateGUID;
@@ -126,18 +89,16 @@ bool cBookletGeneration::mRun()
     bool prepared = false;
     if (pDocumentID > 0) {
         cDocument existing;
-        existing.pTeskIniFile = pTeskIniFile;
-        existing.pSQLMode = pSQLMode;
-        existing.pConnectionString = pConnectionString;
+        setHostValues(existing, pHost);
         existing.pID = pDocumentID;
         if (!existing.mRead())
-            return fail(QStringLiteral("There is no document %1.").arg(pDocumentID));
+            return cOutcome::failed(QStringLiteral("There is no document %1.").arg(pDocumentID));
         if (existing.pEventID != pServiceID)
-            return fail(QStringLiteral("Document %1 belongs to another service.").arg(pDocumentID));
+            return cOutcome::failed(QStringLiteral("Document %1 belongs to another service.").arg(pDocumentID));
         // The stored file name is written to: it must stay a bare name in the document folder.
         if (existing.pFileName.isEmpty() || existing.pFileName.contains('/') || existing.pFileName.contains('\\')
             || existing.pFileName.contains(".."))
-            return fail(QStringLiteral("Document %1 names no file in the document folder.").arg(pDocumentID));
+            return cOutcome::failed(QStringLiteral("Document %1 names no file in the document folder.").arg(pDocumentID));
         prepare.pDocumentID = pDocumentID;
         prepare.pDocumentFile = existing.pFileFullPath;
         prepared = prepare.mReCreateDocument();
@@ -145,7 +106,7 @@ bool cBookletGeneration::mRun()
         prepared = prepare.mCreateDocument();
     }
     if (!prepared)
-        return fail("The document file cannot be prepared: " + gErrHandler().ErrDescription());
+        return cOutcome::failed("The document file cannot be prepared: " + gErrHandler().ErrDescription());
 
     cTeskPublisherDocument& document = pPublisherDocument;
     document.pDocument = prepare.pDocument;
@@ -154,39 +115,29 @@ bool cBookletGeneration::mRun()
     document.pTList = &pTList;
     document.pProgressBar = pProgress;
     document.pStatusBar = pStatus;
-    document.pTeskIniFile = pTeskIniFile;
-    document.pRootPath = pRootPath;
-    document.pSetupFile = pSetupFile;
+    setHostValues(document, pHost);
     document.pServiceID = pServiceID;
-    document.pUser = pUser;
-    document.pVersion = pVersion;
-    document.pSQLMode = pSQLMode;
-    document.pConnectionString = pConnectionString;
     document.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
     document.pFilterTemplateID = pFilterTemplateID;
 
     status("Before .mLoadDocument");
     if (!document.mLoadDocument())
-        return fail("The document " + prepare.pFreshCopy + " cannot be loaded: " + gErrHandler().ErrDescription());
+        return cOutcome::failed("The document " + prepare.pFreshCopy + " cannot be loaded: " + gErrHandler().ErrDescription());
     status("After .mLoadDocument");
 
     cMergeServiceData merge;
     merge.pBrowser = pPreview;
     merge.pService = &pService;
-    merge.pTeskIniFile = pTeskIniFile;
-    merge.pUser = pUser;
-    merge.pVersion = pVersion;
-    merge.pSQLMode = pSQLMode;
-    merge.pConnectionString = pConnectionString;
+    setHostValues(merge, pHost);
     if (!merge.mdoMerge())
-        return fail("The service's fields cannot be merged: " + gErrHandler().ErrDescription());
+        return cOutcome::failed("The service's fields cannot be merged: " + gErrHandler().ErrDescription());
     status("After .mdoMerge");
 
     if (!document.mGenerateDocument())
-        return fail(pTList.ListCount() == 0 ? QStringLiteral("The service has no liturgy items.")
+        return cOutcome::failed(pTList.ListCount() == 0 ? QStringLiteral("The service has no liturgy items.")
                                             : "The document cannot be generated: " + gErrHandler().ErrDescription());
     status("After .mGenerateDocument");
     if (!document.mSaveDocument(false))
-        return fail("The document cannot be saved: " + gErrHandler().ErrDescription());
-    return true;
+        return cOutcome::failed("The document cannot be saved: " + gErrHandler().ErrDescription());
+    return cOutcome::done();
 }

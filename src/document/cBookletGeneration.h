@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/cTeskPublisherDocument.h"
+#include "infra/cHostContext.h"
+#include "infra/cOutcome.h"
 #include "service/cService.h"
 #include "service/cTList.h"
 
@@ -19,14 +21,7 @@ class iProgress;
 // and the tests run it; the window runs the same steps itself.
 class cBookletGeneration {
 public:
-    // Host values.
-    QString pTeskIniFile;
-    bool pSQLMode = false;
-    QString pConnectionString;
-    int pVersion = 0;
-    int pUser = 0;
-    QString pRootPath; // the template root; resolved from the INI file when empty
-    QString pSetupFile = QStringLiteral("TeskPublisherSetup.mdb");
+    cHostContext pHost;
     // The request.
     int pServiceID = 0;
     QString pPageTemplateGUID;
@@ -39,9 +34,8 @@ public:
     // Status texts of the stages.
     std::function<void(const QString&)> pStatus;
 
-    // Runs the road; false with the reason in pError.
-    bool mRun();
-    QString pError;
+    // Runs the road.
+    cOutcome mRun();
 
     // What the run made (valid after mRun).
     cTList pTList;
@@ -50,8 +44,6 @@ public:
     int pPrintFormat = 0;
 
 private:
-    bool fail(const QString& reason);
-    bool readService();
-    bool readPageTemplate(QString& templateFile, QString& firstName);
+    cOutcome readPageTemplate(QString& templateFile, QString& firstName);
     void status(const QString& text);
 };

@@ -6,25 +6,25 @@
 
 cDocumentPreview::cDocumentPreview() = default;
 
-cDocumentPreview::cDocumentPreview(std::function<cWordApplication&()> provider) : mProvider(std::move(provider)) {}
+cDocumentPreview::cDocumentPreview(std::function<cWordApplication()> provider) : mProvider(std::move(provider)) {}
 
 cDocumentPreview::~cDocumentPreview()
 {
     close();
 }
 
-cWordApplication& cDocumentPreview::application()
+cWordApplication cDocumentPreview::application()
 {
     if (mProvider)
         return mProvider();
-    if (!mOwn || !mOwn->isRunning())
-        mOwn = std::make_unique<cWordApplication>();
-    return *mOwn;
+    if (!mApplication || !mApplication->isRunning())
+        return cWordApplication();
+    return *mApplication;
 }
 
 void cDocumentPreview::close()
 {
-    if (mDocument && mApplication != nullptr && mApplication->isRunning()) {
+    if (mDocument && mApplication && mApplication->isRunning()) {
         try {
             mDocument->Close();
         } catch (const cFailure&) {
@@ -42,9 +42,8 @@ void cDocumentPreview::Navigate(const QString& file, const QString& saveTo)
     mLoadError.clear();
     if (file.compare(kBlank, Qt::CaseInsensitive) != 0) {
         try {
-            cWordApplication& word = application();
-            mApplication = &word;
-            mDocument = word.Documents().Open(file);
+            mApplication = application();
+            mDocument = mApplication->Documents().Open(file);
             mLocation = QFileInfo(file).absoluteFilePath();
             mSaveTo = saveTo.isEmpty() ? mLocation : QFileInfo(saveTo).absoluteFilePath();
         } catch (const cFailure& failure) {

@@ -25,7 +25,7 @@ public:
     // With its own instance, started on the first navigation to a file.
     cDocumentPreview();
     // With the instance the provider returns (asked on every navigation).
-    explicit cDocumentPreview(std::function<cWordApplication&()> provider);
+    explicit cDocumentPreview(std::function<cWordApplication()> provider);
     ~cDocumentPreview();
     cDocumentPreview(const cDocumentPreview&) = delete;
     cDocumentPreview& operator=(const cDocumentPreview&) = delete;
@@ -43,7 +43,8 @@ public:
     QString LocationURL() const { return mLocation; }
     // The hosted word-processor document; empty while blank.
     std::optional<cWordDocument> Document() const { return mDocument; }
-    cWordApplication* Application() const { return mApplication; }
+    // The instance of the shown document (none before the first document).
+    std::optional<cWordApplication> Application() const { return mApplication; }
     // Why the last navigation showed nothing; empty after a success.
     QString LoadError() const { return mLoadError; }
 
@@ -52,11 +53,12 @@ public:
 
 private:
     void close();
-    cWordApplication& application();
+    // The instance for the next document: the provider's, or the preview's
+    // own while it runs (a new one after it died).
+    cWordApplication application();
 
-    std::function<cWordApplication&()> mProvider;
-    std::unique_ptr<cWordApplication> mOwn;
-    cWordApplication* mApplication = nullptr;
+    std::function<cWordApplication()> mProvider;
+    std::optional<cWordApplication> mApplication;
     std::optional<cWordDocument> mDocument;
     QString mLocation = kBlank;
     QString mSaveTo;

@@ -4,6 +4,7 @@
 #include "document/cPrepareDocument.h"
 #include "infra/cErrFrame.h"
 #include "infra/cGlobals.h"
+#include "infra/cHostContext.h"
 #include "infra/cSystemFormats.h"
 #include "infra/mADO.h"
 #include "infra/mMain.h"
@@ -113,11 +114,7 @@ void cMergeServiceData::insertPictureOfTheDay(cWordSelection& selection)
     cLiturgicalPictures pictures;
     pictures.pDate = pService->pDate;
     pictures.pFeast = pService->pFeastID;
-    pictures.pTeskIniFile = pTeskIniFile;
-    pictures.pUser = pUser;
-    pictures.pVersion = pVersion;
-    pictures.pSQLMode = pSQLMode;
-    pictures.pConnectionString = pConnectionString;
+    setHostValues(pictures, hostContextOf(*this));
     if (!pictures.mResolveCurrent() || pictures.pcolPictures.empty())
         return;
     const QString file = pictures.pcolPictures.front().pFileName;
@@ -161,7 +158,7 @@ QString cMergeServiceData::getLongFeastName(int feastID)
         result = getResData(connection,
                             resolveLanguageTables("SELECT FeastName FROM tbFeasts WHERE ID=" + QString::number(feastID),
                                                   pSQLMode),
-                            1)
+                            kResText)
                      .text;
     } catch (...) {
         frame.handle();
@@ -229,7 +226,7 @@ int cMergeServiceData::getStaffInsertionMode()
         if (connection) {
             bool ok = false;
             const int mode =
-                getResData(connection, "SELECT InsertStaffType FROM tbUserSettings WHERE UserID=" + QString::number(pUser), 1)
+                getResData(connection, "SELECT InsertStaffType FROM tbUserSettings WHERE UserID=" + QString::number(pUser), kResText)
                     .text.toInt(&ok);
             result = ok ? mode : 0;
         }
@@ -255,7 +252,7 @@ QString cMergeServiceData::resolveStaffFullName(int mode, const cMinister& membe
                 connection,
                 {"SELECT tbStaff.FirstName || ' ' || tbStaff.LastName FROM tbStaff WHERE " + QString::fromLatin1(column) + "=?",
                  {member.pName}},
-                3);
+                kResRows);
             if (!rows.isEmpty() && rows.rows.size() == 1 && rows.rows.front().size() == 1)
                 result = rows.rows.front().front().toString();
         }

@@ -2,6 +2,7 @@
 
 #include "infra/cErrFrame.h"
 #include "infra/cGlobals.h"
+#include "infra/cHostContext.h"
 #include "infra/cPrompt.h"
 #include "infra/cSystemFormats.h"
 #include "infra/mADO.h"
@@ -70,9 +71,7 @@ QString cPrepareDocument::documentName() const
 cDocument cPrepareDocument::newRecord() const
 {
     cDocument document;
-    document.pTeskIniFile = pTeskIniFile;
-    document.pSQLMode = pSQLMode;
-    document.pConnectionString = pConnectionString;
+    setHostValues(document, hostContextOf(*this));
     return document;
 }
 
@@ -191,7 +190,7 @@ QString cPrepareDocument::testDocumentName(const QString& name, bool acceptOne)
             getConnection(docFile, mGetConString(docFile, pSQLMode, pConnectionString, QString()));
         for (int n = 1;; ++n) {
             const QString count =
-                getResData(connection, {"SELECT COUNT(ID) FROM tbDocuments WHERE DocName=?", {candidate}}, 1).text;
+                getResData(connection, {"SELECT COUNT(ID) FROM tbDocuments WHERE DocName=?", {candidate}}, kResText).text;
             if (!isNumeric(count) || count.toInt() <= 0 || (acceptOne && count.toInt() == 1))
                 break;
             candidate = name + " - " + QString::number(n);
@@ -237,7 +236,7 @@ int cPrepareDocument::resolveBibleBook(const QString& reference)
         }
         for (const cSql& query : queries) {
             const QString value =
-                getResData(connection, cSql(resolveLanguageTables(query.text, pSQLMode), query.params), 1).text;
+                getResData(connection, cSql(resolveLanguageTables(query.text, pSQLMode), query.params), kResText).text;
             if (isNumeric(value)) {
                 result = value.toInt();
                 break;

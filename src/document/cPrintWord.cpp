@@ -54,7 +54,7 @@ int cPrintWord::pageLimitMessage(int printFormat, int pageCount)
 
 qint64 cPrintWord::officeProcessId() const
 {
-    return mOwnWord ? mOwnWord->processId() : 0;
+    return mWord && mOwnsWord ? mWord->processId() : 0;
 }
 
 bool cPrintWord::mPrint(const QString& action)
@@ -125,22 +125,20 @@ void cPrintWord::startWordProcessor(bool interactive)
 {
     if (pWordApplication) {
         mWord = pWordApplication;
+        mOwnsWord = false;
         mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
         return;
     }
     cWordApplication::cOptions options;
     options.interactive = interactive;
-    mOwnWord = std::make_unique<cWordApplication>(options);
-    mWord = mOwnWord.get();
+    mWord = cWordApplication(options);
+    mOwnsWord = true;
     mWord->onDocumentBeforeClose([this](cWordDocument& doc, bool&) {
         if (mOwnStep || doc.ActiveWindow().View().Type() == wdPrintPreview)
             return;
         doc.setSaved(true);
         // quit once the office has finished closing
-        QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(mAlive)] {
-            if (!alive.expired())
-                quitWordProcessor(true);
-        });
+        QTimer::singleShot(0, &mDeferred, [this] { quitWordProcessor(true); });
     });
     mWord->onDocumentBeforeSave([this](cWordDocument& doc, bool&, bool& cancel) {
         if (mOwnStep)
@@ -149,9 +147,11 @@ void cPrintWord::startWordProcessor(bool interactive)
         cancel = true;
         doc.setSaved(true);
     });
-    mWord->onQuit([this, alive = std::weak_ptr<int>(mAlive)] {
-        if (!alive.expired() && !mQuitting && eWordIsQuitting)
-            eWordIsQuitting();
+    mWord->onQuit([this] {
+        // a copy: the caller may drop this object while it hears of the quit
+        const auto handler = eWordIsQuitting;
+        if (handler)
+            handler();
     });
     mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
     mWord->setVisible(false);
@@ -162,22 +162,23 @@ void cPrintWord::quitWordProcessor(bool tellCaller)
 {
     if (!mWord)
         return;
-    mWord = nullptr;
+    // The local handle keeps the instance until it has ended, whatever the
+    // caller does on hearing of it; this object is not touched after Quit.
+    cWordApplication word = *mWord;
+    mWord.reset();
     std::unique_ptr<cWordDocument> output = std::move(mOutput);
-    if (!mOwnWord) {
+    if (!mOwnsWord) {
         if (output)
             output->Close();
         return;
     }
-    // when the caller ends the run itself, it needs no news of it
-    mQuitting = !tellCaller;
-    std::unique_ptr<cWordApplication> word = std::move(mOwnWord);
     output.reset();
-    // the caller may drop this object when it hears of the quit
-    const std::weak_ptr<int> alive = mAlive;
-    word->Quit();
-    if (!alive.expired())
-        mQuitting = false;
+    word.onDocumentBeforeClose(nullptr);
+    word.onDocumentBeforeSave(nullptr);
+    // when the caller ends the run itself, it needs no news of it
+    if (!tellCaller)
+        word.onQuit(nullptr);
+    word.Quit();
 }
 
 bool cPrintWord::createTmpFile()

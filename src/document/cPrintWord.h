@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/word/cWordApplication.h"
 #include "templates/cPrintColumn.h"
+
+#include <QObject>
 
 #include <QString>
 
@@ -9,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class cWordApplication;
 class cWordDocument;
 class cWordSelection;
 struct cWordPageSplit;
@@ -63,7 +65,7 @@ public:
     // A running instance to work in instead of a private one (tests and
     // benchmarks share one); the run then closes its copy instead of
     // quitting, and no events are connected.
-    cWordApplication* pWordApplication = nullptr;
+    std::optional<cWordApplication> pWordApplication;
 
     // The whole run for "ID_PRINT" or "ID_PREVIEW" (any other action only
     // writes pPdfFile). True only when a preview is left open.
@@ -87,8 +89,8 @@ public:
     int panelCount() const { return mPanelCount; }
     // The office process of the run (0 when none), for watching it.
     qint64 officeProcessId() const;
-    // The word processor of the run while it lives, else nullptr.
-    cWordApplication* wordApplication() const { return mWord; }
+    // The word processor of the run while it lives.
+    std::optional<cWordApplication> wordApplication() const { return mWord; }
 
     // Raised when the word-processor instance of this run quits (not for
     // the quit mCleanUp makes), on the thread of the Qt event loop.
@@ -121,12 +123,12 @@ private:
     std::vector<cPrintColumn> mColumns;
     int mPageCount = 0;
     int mPanelCount = 0;
-    std::unique_ptr<cWordApplication> mOwnWord;
-    cWordApplication* mWord = nullptr;
+    std::optional<cWordApplication> mWord;
+    // The run started mWord and quits it; a given instance is only used.
+    bool mOwnsWord = false;
     std::unique_ptr<cWordDocument> mOutput;
-    bool mQuitting = false;
     // Saving and closing the run makes itself are not the user's.
     bool mOwnStep = false;
-    // Lets a deferred quit know whether the object still exists.
-    std::shared_ptr<int> mAlive = std::make_shared<int>();
+    // The context of deferred work: it goes with the object.
+    QObject mDeferred;
 };

@@ -157,7 +157,7 @@ bool cTeskPublisherDocument::mLoadDocument()
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the preview"));
         trace("Before cTeskPublisherDocument.mLoadDocument.Navigate");
         mDoc.reset();
-        mWordApp = nullptr;
+        mWordApp.reset();
         loadComplete = false;
         pWebBRowser->onNavigateComplete = [this] { loadComplete = true; };
         QCoreApplication::processEvents();
@@ -177,8 +177,8 @@ bool cTeskPublisherDocument::mLoadDocument()
             raiseFailure(errNo::WordProcessor, pWebBRowser->LoadError().isEmpty() ? wordProcessorMissingMessage()
                                                                                     : pWebBRowser->LoadError());
         }
-        cWordApplication* word = pWebBRowser->Application();
-        if (word == nullptr || !isWordProcessorVersionSupported(word->Version())) {
+        const std::optional<cWordApplication> word = pWebBRowser->Application();
+        if (!word || !isWordProcessorVersionSupported(word->Version())) {
             gPrompt().show(wordProcessorVersionMessage(), gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
             return result;
         }
@@ -251,7 +251,7 @@ bool cTeskPublisherDocument::mRestoreVersion(const cBackupFile& version)
 void cTeskPublisherDocument::mCleanUp()
 {
     mDoc.reset();
-    mWordApp = nullptr;
+    mWordApp.reset();
     pWebBRowser = nullptr;
 }
 
@@ -348,7 +348,7 @@ bool cTeskPublisherDocument::doInclude()
         }
         removeEmptyLastPage(*mDoc);
         selection.GoToBookmark("\\StartOfDoc");
-        if (mWordApp != nullptr)
+        if (mWordApp)
             mWordApp->ScreenRefresh();
         result = true;
     } catch (...) {
@@ -455,7 +455,7 @@ void cTeskPublisherDocument::mUpdateCurrentItem(int index)
     try {
         if (!mDoc || pTList == nullptr)
             return;
-        if (mWordApp != nullptr)
+        if (mWordApp)
             mWordApp->setScreenUpdating(false);
         const std::shared_ptr<cLiturgyItem> item = pTList->ItemObject(index);
         const QString guid = guidOf(index);
@@ -480,7 +480,7 @@ void cTeskPublisherDocument::mUpdateCurrentItem(int index)
                        || item->pIncludeSetting->pIncludeScore)) {
             insertCurrentItem(index);
         }
-        if (mWordApp != nullptr)
+        if (mWordApp)
             mWordApp->setScreenUpdating(true);
     } catch (...) {
         frame.handle();

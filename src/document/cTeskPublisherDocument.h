@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/word/cWordApplication.h"
 #include "document/word/cWordDocument.h"
 #include "templates/cDocument.h"
 
@@ -15,7 +16,6 @@ class cPrintWord;
 class iOutputStatusBar;
 class cLiturgyItem;
 class cTList;
-class cWordApplication;
 class iItemWriter;
 class iProgress;
 
@@ -63,7 +63,7 @@ public:
     // word processor to impose in instead of a private one.
     QString pOutputPdfFile;
     QString pPrinter;
-    cWordApplication* pOutputWordApplication = nullptr;
+    std::optional<cWordApplication> pOutputWordApplication;
 
     bool pIsDirty() const;
     // The bound word-processor document, if any.
@@ -112,7 +112,7 @@ private:
     // The output of the last mPrintDocument while its preview is open.
     std::unique_ptr<cPrintWord> moPrintWord;
     std::unique_ptr<iOutputStatusBar> mOutputStatus;
-    cWordApplication* mWordApp = nullptr;
+    std::optional<cWordApplication> mWordApp;
     bool loadComplete = false;
     bool generating = false;
     bool useHtmlContent = false;

@@ -42,26 +42,203 @@ void showInformation(int messageNumber)
 
 } // namespace
 
-cTeskPublisher::cTeskPublisher()
-    : mGlobals(cGlobals::acquire())
+// The entry object's state, behind the public header.
+class cTeskPublisher::cPrivate {
+public:
+    std::shared_ptr<cGlobals> mGlobals;
+    std::shared_ptr<iBrelSettings> mBrelSettings;
+    bool mRBMode = false;
+    bool mSQLMode = false;
+    QString mConnectionString;
+    int mSubLanguage = 0;
+    QString mHelpFile;
+    QString mSetupFile;
+    QString mRootPath;
+    int mUser = 0;
+    QString mStatusText;
+    long long mhWnd = 0;
+    QString mBackGroundPicture;
+    QString mAppTitle;
+    int mServiceID = 0;
+    int mVersion = 0;
+    QString mTeskIniFile;
+};
+
+cTeskPublisher::cTeskPublisher() : d(std::make_unique<cPrivate>())
 {
+    d->mGlobals = cGlobals::acquire();
 }
 
 cTeskPublisher::~cTeskPublisher()
 {
-    mBrelSettings.reset();
-    mGlobals.reset();
+    d->mBrelSettings.reset();
+    d->mGlobals.reset();
+}
+
+std::shared_ptr<iBrelSettings> cTeskPublisher::pBrelSettings() const
+{
+    return d->mBrelSettings;
+}
+
+void cTeskPublisher::setPBrelSettings(std::shared_ptr<iBrelSettings> value)
+{
+    d->mBrelSettings = std::move(value);
+}
+
+bool cTeskPublisher::pRBMode() const
+{
+    return d->mRBMode;
+}
+
+void cTeskPublisher::setPRBMode(bool value)
+{
+    d->mRBMode = value;
+}
+
+bool cTeskPublisher::pSQLMode() const
+{
+    return d->mSQLMode;
+}
+
+void cTeskPublisher::setPSQLMode(bool value)
+{
+    d->mSQLMode = value;
+}
+
+QString cTeskPublisher::pConnectionString() const
+{
+    return d->mConnectionString;
+}
+
+void cTeskPublisher::setPConnectionString(const QString& value)
+{
+    d->mConnectionString = value;
+}
+
+int cTeskPublisher::pSubLanguage() const
+{
+    return d->mSubLanguage;
+}
+
+QString cTeskPublisher::pHelpFile() const
+{
+    return d->mHelpFile;
+}
+
+void cTeskPublisher::setPHelpFile(const QString& value)
+{
+    d->mHelpFile = value;
+}
+
+QString cTeskPublisher::pSetupFile() const
+{
+    return d->mSetupFile;
+}
+
+void cTeskPublisher::setPSetupFile(const QString& value)
+{
+    d->mSetupFile = value;
+}
+
+QString cTeskPublisher::pRootPath() const
+{
+    return d->mRootPath;
+}
+
+void cTeskPublisher::setPRootPath(const QString& value)
+{
+    d->mRootPath = value;
+}
+
+int cTeskPublisher::pUser() const
+{
+    return d->mUser;
+}
+
+void cTeskPublisher::setPUser(int value)
+{
+    d->mUser = value;
+}
+
+QString cTeskPublisher::pStatusText() const
+{
+    return d->mStatusText;
+}
+
+void cTeskPublisher::setPStatusText(const QString& value)
+{
+    d->mStatusText = value;
+}
+
+long long cTeskPublisher::phWnd() const
+{
+    return d->mhWnd;
+}
+
+void cTeskPublisher::setPhWnd(long long value)
+{
+    d->mhWnd = value;
+}
+
+QString cTeskPublisher::pBackGroundPicture() const
+{
+    return d->mBackGroundPicture;
+}
+
+void cTeskPublisher::setPBackGroundPicture(const QString& value)
+{
+    d->mBackGroundPicture = value;
+}
+
+QString cTeskPublisher::pAppTitle() const
+{
+    return d->mAppTitle;
+}
+
+void cTeskPublisher::setPAppTitle(const QString& value)
+{
+    d->mAppTitle = value;
+}
+
+int cTeskPublisher::pServiceID() const
+{
+    return d->mServiceID;
+}
+
+void cTeskPublisher::setPServiceID(int value)
+{
+    d->mServiceID = value;
+}
+
+int cTeskPublisher::pVersion() const
+{
+    return d->mVersion;
+}
+
+void cTeskPublisher::setPVersion(int value)
+{
+    d->mVersion = value;
+}
+
+QString cTeskPublisher::pTeskIniFile() const
+{
+    return d->mTeskIniFile;
+}
+
+void cTeskPublisher::setPTeskIniFile(const QString& value)
+{
+    d->mTeskIniFile = value;
 }
 
 void cTeskPublisher::setPSubLanguage(int value)
 {
-    mSubLanguage = value;
+    d->mSubLanguage = value;
     gSubLanguage() = value;
 }
 
 QString cTeskPublisher::templateRoot() const
 {
-    return resolveTemplateRoot(mRootPath, mTeskIniFile, mSQLMode, mSetupFile, mVersion);
+    return resolveTemplateRoot(d->mRootPath, d->mTeskIniFile, d->mSQLMode, d->mSetupFile, d->mVersion);
 }
 
 bool cTeskPublisher::mInitialize()
@@ -78,12 +255,12 @@ bool cTeskPublisher::mInitialize()
             splash->setPGraphicFile(cAppInfo::appPath() + "/logga50.gif");
             splash->mShow();
         }
-        gLanguageBase() = languageBaseForVersion(mVersion);
+        gLanguageBase() = languageBaseForVersion(d->mVersion);
         gAppTitle() = uiText(1001);
-        mAppTitle = gAppTitle();
-        gHelpFile() = mHelpFile;
-        gHelp().HelpFile = mHelpFile;
-        gRBMode() = mRBMode;
+        d->mAppTitle = gAppTitle();
+        gHelpFile() = d->mHelpFile;
+        gHelp().HelpFile = d->mHelpFile;
+        gRBMode() = d->mRBMode;
 
         if (!cLoadedWindows::any()) {
             if (!IsValidService()) {
@@ -94,7 +271,7 @@ bool cTeskPublisher::mInitialize()
 
             cWinPosition position;
             position.pForm = &window;
-            position.pWinID = QString::number(mVersion) + QString::number(mUser);
+            position.pWinID = QString::number(d->mVersion) + QString::number(d->mUser);
             if (position.mRead() && position.pWindowState == 2)
                 window.setWindowState(2);
             else
@@ -102,25 +279,25 @@ bool cTeskPublisher::mInitialize()
             if (position.pLeftPaneWidth > 100)
                 window.setLeftPaneWidth(position.pLeftPaneWidth);
 
-            window.pAppTitle = mAppTitle;
-            window.pTeskIniFile = mTeskIniFile;
+            window.pAppTitle = d->mAppTitle;
+            window.pTeskIniFile = d->mTeskIniFile;
             window.pRootPath = templateRoot();
-            mRootPath = window.pRootPath;
-            if (!mBackGroundPicture.isEmpty())
-                window.pBackGroundPicture = mBackGroundPicture;
-            else if (FileExists(mRootPath + "Background.jpg"))
-                window.pBackGroundPicture = mRootPath + "Background.jpg";
-            window.pSubLanguage = mSubLanguage;
-            window.pSetupFile = mSetupFile;
-            window.pVersion = mVersion;
-            window.pUser = mUser;
-            window.pSQLMode = mSQLMode;
-            window.pConnectionString = mConnectionString;
+            d->mRootPath = window.pRootPath;
+            if (!d->mBackGroundPicture.isEmpty())
+                window.pBackGroundPicture = d->mBackGroundPicture;
+            else if (FileExists(d->mRootPath + "Background.jpg"))
+                window.pBackGroundPicture = d->mRootPath + "Background.jpg";
+            window.pSubLanguage = d->mSubLanguage;
+            window.pSetupFile = d->mSetupFile;
+            window.pVersion = d->mVersion;
+            window.pUser = d->mUser;
+            window.pSQLMode = d->mSQLMode;
+            window.pConnectionString = d->mConnectionString;
             window.pApp = this;
-            window.pServiceID = mServiceID;
+            window.pServiceID = d->mServiceID;
 
             window.mInitialize();
-            mhWnd = window.hWnd();
+            d->mhWnd = window.hWnd();
             if (QCoreApplication::instance() != nullptr)
                 QCoreApplication::processEvents();
             result = true;
@@ -129,15 +306,15 @@ bool cTeskPublisher::mInitialize()
                 showInformation(1003);
                 return result;
             }
-            iPublisherWindow* window = getForm(mhWnd);
+            iPublisherWindow* window = getForm(d->mhWnd);
             if (window == nullptr)
                 raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: no window has the handle ")
-                                                        + QString::number(mhWnd));
-            if (window->pServiceID == mServiceID) {
+                                                        + QString::number(d->mhWnd));
+            if (window->pServiceID == d->mServiceID) {
                 result = true;
             } else {
-                window->pSubLanguage = mSubLanguage;
-                result = window->mReInitialize(mServiceID);
+                window->pSubLanguage = d->mSubLanguage;
+                result = window->mReInitialize(d->mServiceID);
             }
         }
     } catch (...) {
@@ -151,7 +328,7 @@ bool cTeskPublisher::mShow(int lDocID)
     cErrFrame frame("cTeskPublisher.mShowMainFrame");
     bool result = false;
     try {
-        iPublisherWindow* window = mhWnd > 0 ? getForm(mhWnd) : nullptr;
+        iPublisherWindow* window = d->mhWnd > 0 ? getForm(d->mhWnd) : nullptr;
         if (window != nullptr) {
             if (window->windowState() == 1)
                 window->setWindowState(0);
@@ -173,7 +350,7 @@ bool cTeskPublisher::mShow(int lDocID)
 void cTeskPublisher::Kill()
 {
     try {
-        const QString serviceFile = ReadIni(mTeskIniFile, "Files", "ServiceFile");
+        const QString serviceFile = ReadIni(d->mTeskIniFile, "Files", "ServiceFile");
         if (FileExists(serviceFile))
             closeConnection(serviceFile);
         cLoadedWindows::unloadAll();
@@ -188,16 +365,16 @@ bool cTeskPublisher::IsValidService()
     bool result = false;
     try {
         if (gRBMode()) {
-            result = mBrelSettings && FileExists(mBrelSettings->pServicedataFile());
+            result = d->mBrelSettings && FileExists(d->mBrelSettings->pServicedataFile());
             return result;
         }
-        const QString serviceFile = ReadIni(mTeskIniFile, "Files", "ServiceFile");
-        if (!FileExists(serviceFile) && !mSQLMode)
+        const QString serviceFile = ReadIni(d->mTeskIniFile, "Files", "ServiceFile");
+        if (!FileExists(serviceFile) && !d->mSQLMode)
             return result;
-        const QString connectionString = mGetConString(serviceFile, mSQLMode, mConnectionString, QString());
+        const QString connectionString = mGetConString(serviceFile, d->mSQLMode, d->mConnectionString, QString());
         const cConnectionRef connection = getConnection(serviceFile, connectionString);
         const cResData count = getResData(
-            connection, "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=" + QString::number(mServiceID), 1);
+            connection, "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=" + QString::number(d->mServiceID), kResText);
         closeConnection(serviceFile);
         bool numeric = false;
         const int value = count.text.toInt(&numeric);

@@ -8,12 +8,17 @@
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringDecoder>
+
+#include <mutex>
 
 
 namespace {
@@ -376,25 +381,25 @@ cResData getResData(const cConnectionRef& connection, const cSql& sql, short ret
     try {
         if (!connection)
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required"));
-        if (returnType == 4) {
+        if (returnType == kResExecute) {
             connection->execute(sql);
             result.kind = cResData::eKind::Done;
             return result;
         }
         QSqlQuery q = connection->query(sql);
         switch (returnType) {
-        case 1:
+        case kResText:
             result.kind = cResData::eKind::Text;
             if (q.next()) {
                 const QVariant v = q.value(0);
                 result.text = v.isNull() ? QString() : v.toString();
             }
             break;
-        case 2:
+        case kResRecordset:
             result.recordset = std::make_shared<cRecordset>(connection, std::move(q));
             result.kind = cResData::eKind::Recordset;
             break;
-        case 3: {
+        case kResRows: {
             const int fields = q.record().count();
             QList<QVariantList> rows(fields);
             bool any = false;
@@ -476,39 +481,77 @@ QString decodeIniText(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-} // namespace
+// One parsed INI file: its entries in file order, names folded for matching.
+struct cIniEntry {
+    QByteArray section;
+    QByteArray key;
+    QString value;
+};
+
+struct cIniFile {
+    QDateTime modified;
+    qint64 size = -1;
+    std::vector<cIniEntry> entries;
+};
 
 // Private-profile semantics: section and key matched without regard to case,
 // the first match wins, the value is trimmed and cut to 254 characters;
 // lines starting with ";" are comments. A general INI library would add
 // continuation lines, inline comments and line-length limits that the host's
 // files do not have.
-QString ReadIni(const QString& iniFile, const QString& section, const QString& key)
+std::vector<cIniEntry> parseIni(QByteArray data)
 {
-    QFile file(toLocalPath(iniFile));
-    if (iniFile.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray data = file.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    const QByteArray wantedSection = section.toUtf8().trimmed();
-    const QByteArray wantedKey = key.toUtf8().trimmed();
-    bool inSection = false;
+    std::vector<cIniEntry> entries;
+    QByteArray section;
     for (const QByteArray& raw : data.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
-            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            inSection = qstricmp(name.constData(), wantedSection.constData()) == 0;
+            section = line.mid(1, close < 0 ? -1 : close - 1).trimmed().toLower();
             continue;
         }
         const qsizetype equals = line.indexOf('=');
-        if (!inSection || equals < 0)
+        if (equals < 0)
             continue;
-        if (qstricmp(line.left(equals).trimmed().constData(), wantedKey.constData()) == 0)
-            return decodeIniText(line.mid(equals + 1).trimmed()).left(254);
+        entries.push_back({section, line.left(equals).trimmed().toLower(),
+                           decodeIniText(line.mid(equals + 1).trimmed()).left(254)});
+    }
+    return entries;
+}
+
+} // namespace
+
+// Every reader asks for its own keys; the file is parsed once and read again
+// only when it changed on disk.
+QString ReadIni(const QString& iniFile, const QString& section, const QString& key)
+{
+    if (iniFile.isEmpty())
+        return {};
+    const QString path = toLocalPath(iniFile);
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return {};
+    static std::mutex guard;
+    static QHash<QString, cIniFile> cache;
+    const std::lock_guard lock(guard);
+    cIniFile& cached = cache[info.absoluteFilePath()];
+    if (cached.size != info.size() || cached.modified != info.lastModified()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        cached.entries = parseIni(file.readAll());
+        cached.size = info.size();
+        cached.modified = info.lastModified();
+    }
+    const QByteArray wantedSection = section.toUtf8().trimmed().toLower();
+    const QByteArray wantedKey = key.toUtf8().trimmed().toLower();
+    for (const cIniEntry& entry : cached.entries) {
+        if (entry.section == wantedSection && entry.key == wantedKey)
+            return entry.value;
     }
     return {};
 }

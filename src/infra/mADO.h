@@ -108,9 +108,9 @@ struct cResData {
     bool isEmpty() const { return kind == eKind::Empty; }
 
     eKind kind = eKind::Empty;
-    QString text;                         // type 1
-    std::shared_ptr<cRecordset> recordset; // type 2
-    QList<QVariantList> rows;             // type 3: [field][row]
+    QString text;                          // kResText
+    std::shared_ptr<cRecordset> recordset; // kResRecordset
+    QList<QVariantList> rows;              // kResRows: [field][row]
 };
 
 QString mGetConString(const QString& filePath, bool sqlMode, const QString& serverConnectionString,
@@ -122,7 +122,11 @@ cConnectionRef getConnection(const QString& filePath, const QString& connectionS
 cConnectionRef openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString);
 // Closes every cached connection whose connection string contains the file.
 bool closeConnection(const QString& filePath);
-// returnType 1 text of the first field, 2 recordset, 3 all rows, 4 execute.
+// What getResData returns (its returnType).
+constexpr short kResText = 1;      // the text of the first field of the first row
+constexpr short kResRecordset = 2; // a recordset
+constexpr short kResRows = 3;      // all rows, by field then row
+constexpr short kResExecute = 4;   // nothing: the statement is run
 cResData getResData(const cConnectionRef& connection, const cSql& sql, short returnType,
                     bool silent = false);
 // In SQL mode, the language-dependent table names get their suffix.

@@ -19,40 +19,40 @@ void restoreCursor()
         gPrompt().setBusy(false);
 }
 
+QString resolveLiturgyFile(const QString& iniFile, int edition, int subLanguage)
+{
+    const QString value = ReadIni(iniFile, "Files", "LiturgyFile");
+    const QString folder = getFolder(value);
+    auto bySubLanguage = [&](const char* first, const char* second) -> QString {
+        switch (subLanguage) {
+        case 0:
+            return value;
+        case 1:
+            return folder + QString::fromLatin1(first);
+        case 2:
+            return folder + QString::fromLatin1(second);
+        default:
+            return {};
+        }
+    };
+    switch (edition) {
+    case 47:
+        return bySubLanguage("BmLiturg.mdb", "NnLiturg.mdb");
+    case 358:
+        return bySubLanguage("FILiturg.mdb", "SFLiturg.mdb");
+    case 3580:
+        return bySubLanguage("SFLiturg.mdb", "FILiturg.mdb");
+    default:
+        return value;
+    }
+}
+
 QString resolveCurrentLiturgyFile(const QString& iniFile, int edition)
 {
     cErrFrame frame("mMain.resolveCurrentLiturgyFile");
     QString result;
     try {
-        const QString value = ReadIni(iniFile, "Files", "LiturgyFile");
-        const QString folder = getFolder(value);
-        const int sub = gSubLanguage();
-        auto bySubLanguage = [&](const char* first, const char* second) -> QString {
-            switch (sub) {
-            case 0:
-                return value;
-            case 1:
-                return folder + QString::fromLatin1(first);
-            case 2:
-                return folder + QString::fromLatin1(second);
-            default:
-                return {};
-            }
-        };
-        switch (edition) {
-        case 47:
-            result = bySubLanguage("BmLiturg.mdb", "NnLiturg.mdb");
-            break;
-        case 358:
-            result = bySubLanguage("FILiturg.mdb", "SFLiturg.mdb");
-            break;
-        case 3580:
-            result = bySubLanguage("SFLiturg.mdb", "FILiturg.mdb");
-            break;
-        default:
-            result = value;
-            break;
-        }
+        result = resolveLiturgyFile(iniFile, edition, gSubLanguage());
     } catch (...) {
         frame.handle();
     }

@@ -9,6 +9,9 @@ void restoreCursor();
 
 // The liturgy database for the edition and the current sub-language.
 QString resolveCurrentLiturgyFile(const QString& iniFile, int edition);
+// The same rule for a given sub-language; empty when the edition has no
+// database for it.
+QString resolveLiturgyFile(const QString& iniFile, int edition, int subLanguage);
 
 // The template root: the given root when set; otherwise the INI's
 // TemplatePath + "Sorvand/" (in file mode only when the setup file exists

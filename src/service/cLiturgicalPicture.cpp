@@ -44,7 +44,7 @@ bool cLiturgicalPictures::mResolveCurrent()
         if (pVersion == 358 || pVersion == 3580) {
             const cResData row = getResData(
                 connection,
-                "SELECT ID, FeastName, FeastColor, SymbolRef FROM tbFeasts WHERE ID=" + QString::number(pFeast), 2);
+                "SELECT ID, FeastName, FeastColor, SymbolRef FROM tbFeasts WHERE ID=" + QString::number(pFeast), kResRecordset);
             if (!row.recordset || row.recordset->eof())
                 return result;
             picture.pFileName = toLocalPath(setting("SymbolsPath") + row.recordset->text("SymbolRef"));
@@ -57,7 +57,7 @@ bool cLiturgicalPictures::mResolveCurrent()
                                            "WHERE FeastRef=" + QString::number(pFeast) + " AND " + sqlName("Date") + "=?",
                                            pSQLMode),
                      {dateValue()}),
-                2);
+                kResRecordset);
             if (!row.recordset || row.recordset->eof() || row.recordset->text("PictureRef").isEmpty())
                 return result;
             picture.pFileName = toLocalPath(setting("ClipsPath") + row.recordset->text("PictureRef"));
@@ -89,7 +89,7 @@ bool cLiturgicalPictures::mResolveToFeast()
                                       + " FROM tbCalenderData WHERE FeastRef=" + QString::number(pFeast)
                                       + " ORDER BY ID DESC",
                                   pSQLMode),
-            2);
+            kResRecordset);
         if (!rows.recordset || rows.recordset->eof())
             return result;
         const QString clips = setting("ClipsPath");
@@ -125,7 +125,7 @@ bool cLiturgicalPictures::mResolveToPeriod()
             "SELECT tbSymbols_Extra.Title, tbSymbols_Extra.FileName FROM tbSymbols_Extra INNER JOIN tbSymbolsLink "
             "ON tbSymbols_Extra.ID = tbSymbolsLink.SymbolID WHERE tbSymbolsLink.GroupID="
                 + QString::number(pPeriod) + " ORDER BY tbSymbols_Extra.Title",
-            2);
+            kResRecordset);
         if (!rows.recordset || rows.recordset->eof())
             return result;
         const QString symbols = setting("SymbolsPath");

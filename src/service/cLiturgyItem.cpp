@@ -78,7 +78,7 @@ bool cLiturgyItem::mCreateContent()
         if (!statementFor(statement))
             return result;
         const cResData data = getResData(openDatabase(statement.database, pSQLMode, pConnectionString),
-                                         statement.sql, 2);
+                                         statement.sql, kResRecordset);
         if (!data.recordset || data.recordset->eof())
             return result;
         const cRecordset& rows = *data.recordset;
@@ -163,7 +163,7 @@ QString cLiturgyItem::bibleTableFor()
         return QStringLiteral("tbBibleText");
     const cResData type = getResData(openDatabase(pDataFile, pSQLMode, pConnectionString),
                                      "SELECT Text_Type FROM tbDailyCycles WHERE BibTxtID=" + QString::number(pContentID),
-                                     1);
+                                     kResText);
     bool numeric = false;
     const int textType = type.text.toInt(&numeric);
     const int decisive = numeric ? textType : pComponentID;
@@ -180,7 +180,7 @@ void cLiturgyItem::resolveBibleTextFields()
         QString choice = getResData(openDatabase(systemFile, pSQLMode, pConnectionString),
                                     {"SELECT pValue FROM tbOptions WHERE pName='BibleText' AND pParam1 = ?",
                                      {QString::number(pUser)}},
-                                    1)
+                                    kResText)
                              .text;
         // Without a choice of the user's own, the installation's choice applies.
         if (choice.isEmpty())
@@ -199,7 +199,7 @@ bool cLiturgyItem::documentContent()
     const QString docFile = setting("DocFile");
     const QString folder = setting("DocumentPath");
     const QString name = getResData(openDatabase(docFile, pSQLMode, pConnectionString),
-                                    "SELECT FileName FROM tbDocuments WHERE ID = " + QString::number(pContentID), 1)
+                                    "SELECT FileName FROM tbDocuments WHERE ID = " + QString::number(pContentID), kResText)
                              .text;
     closeConnection(docFile);
     const QString path = folder + name + ".DOC";
@@ -232,7 +232,7 @@ int cLiturgyItem::mIncludeParam()
             const cResData music = getResData(openDatabase(pDataFile, pSQLMode, pConnectionString),
                                               "SELECT ID, FileName FROM tbHymnMusic WHERE Hymn_ID="
                                                   + QString::number(pContentID),
-                                              3);
+                                              kResRows);
             result = music.isEmpty() ? 3 : 7;
         } else if ((pComponentID >= 202 && pComponentID <= 205) || pComponentID == 208 || pComponentID == 209
                    || (pComponentID >= 211 && pComponentID <= 216)) {
@@ -247,7 +247,7 @@ int cLiturgyItem::mIncludeParam()
                 resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(pContentID)
                                           + " AND length(FileName) > 0",
                                       pSQLMode),
-                3);
+                kResRows);
             result = music.isEmpty() ? 3 : 7;
         }
     } catch (...) {
@@ -306,7 +306,7 @@ bool cLiturgyItem::mResolveScoreFiles()
                 return result;
             }
             rows = getResData(openDatabase(pDataFile, pSQLMode, pConnectionString),
-                              "SELECT FileName FROM tbHymnMusic WHERE Hymn_ID=" + QString::number(pContentID), 3);
+                              "SELECT FileName FROM tbHymnMusic WHERE Hymn_ID=" + QString::number(pContentID), kResRows);
             folder = musicFolderForHymn();
         } else {
             if (pContentID < 1 || pContentID > 10000) {
@@ -318,7 +318,7 @@ bool cLiturgyItem::mResolveScoreFiles()
                 resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(pContentID)
                                           + " AND length(FileName) > 0",
                                       pSQLMode),
-                3);
+                kResRows);
             folder = setting("MusicPath");
         }
         if (!rows.isEmpty()) {

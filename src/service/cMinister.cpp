@@ -13,7 +13,7 @@ bool cMinisters::mReadAll()
         QString filter;
         if (!pLocality.isEmpty()) {
             const QString church =
-                getResData(connection, {"SELECT ID FROM tbChurches WHERE Name=?", {pLocality}}, 1)
+                getResData(connection, {"SELECT ID FROM tbChurches WHERE Name=?", {pLocality}}, kResText)
                     .text;
             bool numeric = false;
             const int churchID = church.toInt(&numeric);
@@ -25,9 +25,9 @@ bool cMinisters::mReadAll()
             " FROM (tbStaff INNER JOIN tbLinks ON tbStaff.ID = tbLinks.Staff_ID)"
               " INNER JOIN tbStaffFunctions ON tbLinks.StaffFunction_ID = tbStaffFunctions.ID";
         const QString order = QStringLiteral(" ORDER BY tbStaffFunctions.Name,tbStaff.LastName");
-        cResData rows = getResData(connection, select + filter + order, 3);
+        cResData rows = getResData(connection, select + filter + order, kResRows);
         if (rows.isEmpty() && !filter.isEmpty())
-            rows = getResData(connection, select + order, 3);
+            rows = getResData(connection, select + order, kResRows);
         if (!rows.isEmpty()) {
             for (qsizetype i = 0; i < rows.rows[0].size(); ++i) {
                 cMinister minister;

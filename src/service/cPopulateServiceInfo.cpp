@@ -1,6 +1,7 @@
 #include "service/cPopulateServiceInfo.h"
 
 #include "infra/cErrFrame.h"
+#include "infra/cHostContext.h"
 #include "infra/cSystemFormats.h"
 #include "resources/cStringTable.h"
 #include "service/cMinister.h"
@@ -53,11 +54,7 @@ void cPopulateServiceInfo::mPopulateMinisters()
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the list or the service"));
         pTList->Clear();
         cMinisters ministers;
-        ministers.pTeskIniFile = pTeskIniFile;
-        ministers.pUser = pUser;
-        ministers.pVersion = pVersion;
-        ministers.pSQLMode = pSQLMode;
-        ministers.pConnectionString = pConnectionString;
+        setHostValues(ministers, hostContextOf(*this));
         ministers.pLocality = pService->pLocation;
         if (ministers.mReadAll()) {
             for (const cMinister& minister : ministers.pcolMinisters)

@@ -30,12 +30,12 @@ bool cService::mReadService()
         if (pTypeOfRead & kReadShort) {
             const cResData row = getResData(pConnection, "SELECT " + sqlName("Date") + ", " + sqlName("Time")
                                                              + ", ServType, Location FROM tbMainPlan WHERE ID=" + id,
-                                            2);
+                                            kResRecordset);
             if (row.recordset && !row.recordset->eof())
                 readFast(*row.recordset);
         }
         if (pTypeOfRead & kReadMainPlan) {
-            const cResData row = getResData(pConnection, "SELECT * FROM tbMainPlan WHERE ID=" + id, 2);
+            const cResData row = getResData(pConnection, "SELECT * FROM tbMainPlan WHERE ID=" + id, kResRecordset);
             if (row.recordset && !row.recordset->eof())
                 readMainPlan(*row.recordset);
         }
@@ -105,7 +105,7 @@ bool cService::getMinisterFunctions()
     cErrFrame frame("cService.getMinisterFunctions");
     bool result = false;
     try {
-        const cResData rows = getResData(pConnection, "SELECT ID, Name FROM tbStaffFunctions", 2);
+        const cResData rows = getResData(pConnection, "SELECT ID, Name FROM tbStaffFunctions", kResRecordset);
         if (rows.recordset) {
             for (cRecordset& set = *rows.recordset; !set.eof(); set.moveNext()) {
                 cMinisterFunction function;
@@ -125,7 +125,7 @@ void cService::readMinisters()
 {
     cErrFrame frame("cService.readMinisters");
     try {
-        const cResData row = getResData(pConnection, "SELECT * FROM tbStaffLink WHERE Serv_ID=" + QString::number(pID), 2);
+        const cResData row = getResData(pConnection, "SELECT * FROM tbStaffLink WHERE Serv_ID=" + QString::number(pID), kResRecordset);
         if (!row.recordset || row.recordset->eof())
             return;
         for (const auto& [key, function] : pcolMinisterFunctions) {
@@ -196,7 +196,7 @@ QString cService::resolveCaption(const cLiturgyItem& item, const QString& listTe
         const QString caption =
             getResData(openDatabase(liturgy, pSQLMode, pConnectionString),
                        "SELECT PrintTitle FROM tbPrintCaptions WHERE ComponentID=" + QString::number(item.pComponentID),
-                       1, true)
+                       kResText, true)
                 .text;
         if (!caption.isEmpty())
             result = caption;
@@ -224,14 +224,14 @@ QString cService::resolveHymnBookFile(int contentID)
             return result;
         const cConnectionRef connection = openDatabase(resources, pSQLMode, pConnectionString);
         const QString where = " FROM tbBarItems WHERE CollectionID=" + collection;
-        const QString dataFile = getResData(connection, "SELECT DataFile" + where, 1).text;
+        const QString dataFile = getResData(connection, "SELECT DataFile" + where, kResText).text;
         if (dataFile.isEmpty()) {
             closeConnection(resources);
             return result;
         }
-        QString root = getResData(connection, "SELECT RootPath" + where, 1).text;
+        QString root = getResData(connection, "SELECT RootPath" + where, kResText).text;
         if (root.isEmpty()) {
-            const QVariant userItem = getResData(connection, "SELECT UserItem" + where, 1).text;
+            const QVariant userItem = getResData(connection, "SELECT UserItem" + where, kResText).text;
             root = toFlag(userItem) ? dataFolder + "SongBooks/"
                                     : getFolder(resolveCurrentLiturgyFile(pTeskIniFile, pVersion));
         }

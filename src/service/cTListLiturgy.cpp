@@ -28,7 +28,7 @@ int originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QStrin
     const QString planFile = ReadIni(iniFile, "Files", "PlanFile");
     int result = 1;
     toNumber(getResData(openDatabase(planFile, sqlMode, serverConnectionString),
-                        "SELECT TemplateOriginal FROM tbUserTemplates WHERE ID=" + QString::number(id), 1)
+                        "SELECT TemplateOriginal FROM tbUserTemplates WHERE ID=" + QString::number(id), kResText)
                  .text,
              &result);
     closeConnection(planFile);
@@ -49,7 +49,7 @@ bool cTListLiturgy::mLoad()
     try {
         if (!pLoadTemplate) {
             toNumber(getResData(openDatabase(planFile, pSQLMode, pConnectionString),
-                                "SELECT Template_ID FROM tbMainPlan WHERE ID=" + QString::number(pServiceID), 1)
+                                "SELECT Template_ID FROM tbMainPlan WHERE ID=" + QString::number(pServiceID), kResText)
                          .text,
                      &pID);
             closeConnection(planFile);
@@ -78,7 +78,7 @@ bool cTListLiturgy::mLoad()
             // The service's caption lives in the plan database, a template's beside its order.
             const QString captionDatabase = pLoadTemplate ? mDatabase : planFile;
             const QString caption =
-                getResData(openDatabase(captionDatabase, pSQLMode, pConnectionString), mCaptionStatement, 1).text;
+                getResData(openDatabase(captionDatabase, pSQLMode, pConnectionString), mCaptionStatement, kResText).text;
             if (!caption.isEmpty())
                 pTList->Caption = caption;
         }
@@ -95,7 +95,7 @@ bool cTListLiturgy::getBinaryToFile(const QString& file)
     cErrFrame frame("cTListLiturgy.getBinaryToFile");
     bool result = false;
     try {
-        const cResData row = getResData(openDatabase(mDatabase, pSQLMode, pConnectionString), mStatement, 2);
+        const cResData row = getResData(openDatabase(mDatabase, pSQLMode, pConnectionString), mStatement, kResRecordset);
         if (!row.recordset || row.recordset->eof()) {
             modLog::writeLog({"Requested record not found....", "cTListLiturgy", "getBinaryToFile"});
             return result;
@@ -152,7 +152,7 @@ int cTListLiturgy::getSermonDocID(int serviceID)
         toNumber(getResData(openDatabase(docFile, pSQLMode, pConnectionString),
                             "SELECT ID FROM tbDocuments WHERE Event_ID = " + QString::number(serviceID)
                                 + " AND DocType = 5 AND DocClass = 'DOC'",
-                            1)
+                            kResText)
                      .text,
                  &result);
         closeConnection(docFile);
@@ -185,8 +185,8 @@ bool cTListLiturgy::mLoadRBService(const QString& file)
             normalise(true);
             if (pVersion == 1011)
                 customizeOutput();
-            if (pTList->ShowCaption && pApp != nullptr && pApp->pBrelSettings())
-                pTList->Caption = pApp->pBrelSettings()->pTemplateName();
+            if (pTList->ShowCaption && pBrelSettings)
+                pTList->Caption = pBrelSettings->pTemplateName();
         }
         result = true;
     } catch (...) {
@@ -228,11 +228,11 @@ void cTListLiturgy::customizeOutput()
         int secondPart = 0;
         toNumber(getResData(connection,
                             resolveLanguageTables("SELECT ID FROM tbContent WHERE LineID=188 AND HymnID=" + hymn, pSQLMode),
-                            1).text,
+                            kResText).text,
                  &firstPart);
         toNumber(getResData(connection,
                             resolveLanguageTables("SELECT ID FROM tbContent WHERE LineID=189 AND HymnID=" + hymn, pSQLMode),
-                            1).text,
+                            kResText).text,
                  &secondPart);
 
         auto addAfter = [&list](qint32 mark, const QString& text, int component, int content, const QString& guid) {

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class cTList;
-class cTeskPublisher;
+class iBrelSettings;
 
 // The system liturgy template behind a template: IDs below 1000 are the
 // system's own; a user's copy (1000 and above) names its original in the
@@ -17,7 +19,10 @@ class cTListLiturgy {
 public:
     ~cTListLiturgy();
 
-    cTeskPublisher* pApp = nullptr;
+    // The host's settings object of the hosting mode; it names the order's
+    // template. (The entry object's own property, handed down so that this
+    // layer does not reach up into the entry object.)
+    std::shared_ptr<iBrelSettings> pBrelSettings;
     QString pConnectionString;
     bool pSQLMode = false;
     int pVersion = 0;

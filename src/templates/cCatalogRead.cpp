@@ -8,14 +8,14 @@ cResData rows(const QString& rootPath, const QString& setupFile, bool sqlMode, c
               const cSql& sql)
 {
     const QString database = rootPath + setupFile;
-    return getResData(openDatabase(database, sqlMode, serverConnectionString), sql, 3);
+    return getResData(openDatabase(database, sqlMode, serverConnectionString), sql, kResRows);
 }
 
 QVariant required(const cResData& data, int field, int row, const char* column)
 {
     const QVariant value = data.rows[field][row];
     if (value.isNull())
-        raiseFailure(94, QStringLiteral("Invalid use of Null: ") + QString::fromLatin1(column));
+        raiseFailure(errNo::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + QString::fromLatin1(column));
     return value;
 }
 

@@ -2,6 +2,7 @@
 
 #include "infra/cErrFrame.h"
 #include "infra/cFieldValues.h"
+#include "infra/cHostContext.h"
 #include "infra/mADO.h"
 #include "infra/mVBFileDisk.h"
 
@@ -19,7 +20,7 @@ int requiredNumber(const cRecordset& row, const char* column)
 {
     const QVariant value = row.value(QString::fromLatin1(column));
     if (value.isNull())
-        raiseFailure(94, QStringLiteral("Invalid use of Null: ") + QString::fromLatin1(column));
+        raiseFailure(errNo::InvalidUseOfNull, QStringLiteral("Invalid use of Null: ") + QString::fromLatin1(column));
     return value.toInt();
 }
 
@@ -52,7 +53,7 @@ bool cDocument::mRead()
         if (!FileExists(docFile) && !pSQLMode)
             return result;
         const cConnectionRef connection = openDatabase(docFile, pSQLMode, pConnectionString);
-        const cResData document = getResData(connection, "SELECT * FROM tbDocuments WHERE ID=" + QString::number(pID), 2);
+        const cResData document = getResData(connection, "SELECT * FROM tbDocuments WHERE ID=" + QString::number(pID), kResRecordset);
         if (!document.recordset || document.recordset->eof()) {
             closeConnection(docFile);
             return result;
@@ -63,7 +64,7 @@ bool cDocument::mRead()
         const int owner = requiredNumber(row, "Owner");
         const int eventID = requiredNumber(row, "Event_ID");
         if (row.value("DateCreated").isNull())
-            raiseFailure(94, QStringLiteral("Invalid use of Null: DateCreated"));
+            raiseFailure(errNo::InvalidUseOfNull, QStringLiteral("Invalid use of Null: DateCreated"));
         pDocName = row.text("DocName");
         pFileName = row.text("FileName");
         pDocClass = row.text("DocClass");
@@ -81,7 +82,7 @@ bool cDocument::mRead()
             pLastPrinted = cFieldValues::toDateTime(row.value("LastPrinted"));
         pFileFullPath = documentFolder() + pFileName + "." + pDocClass;
 
-        const cResData sermon = getResData(connection, "SELECT * FROM tbSermons WHERE Doc_ID=" + QString::number(pID), 2);
+        const cResData sermon = getResData(connection, "SELECT * FROM tbSermons WHERE Doc_ID=" + QString::number(pID), kResRecordset);
         if (sermon.recordset && !sermon.recordset->eof()) {
             const cRecordset& s = *sermon.recordset;
             pFeastID = requiredNumber(s, "Feast_ID");
@@ -160,7 +161,7 @@ bool cDocument::mWrite()
 void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
 {
     cErrFrame frame("cDocument.saveTeskPublisherRecord");
-    const QString publisherFile = folder + kPublisherFile;
+    const QString publisherFile = folder + cHostContext::kPublisherDocsFile;
     try {
         if (!FileExists(publisherFile) && !pSQLMode)
             return;
@@ -199,13 +200,13 @@ bool cDocument::mDelete(bool deleteTheFile)
         const QString id = QString::number(pID);
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
         const cConnectionRef documents = openDatabase(docFile, pSQLMode, pConnectionString);
-        getResData(documents, "DELETE FROM tbDocuments WHERE ID=" + id, 4);
-        getResData(documents, "DELETE FROM tbSermons WHERE Doc_ID=" + id, 4);
+        getResData(documents, "DELETE FROM tbDocuments WHERE ID=" + id, kResExecute);
+        getResData(documents, "DELETE FROM tbSermons WHERE Doc_ID=" + id, kResExecute);
         closeConnection(docFile);
-        const QString publisherFile = getFolder(docFile) + kPublisherFile;
+        const QString publisherFile = hostContextOf(*this).storeFile(cHostContext::eStore::PublisherDocs);
         if (FileExists(publisherFile) || pSQLMode) {
             getResData(openDatabase(publisherFile, pSQLMode, pConnectionString),
-                       "DELETE FROM tbTeskPublisherDocuments WHERE DocumentID=" + id, 4);
+                       "DELETE FROM tbTeskPublisherDocuments WHERE DocumentID=" + id, kResExecute);
             closeConnection(publisherFile);
         }
         if (deleteTheFile)
@@ -214,5 +215,23 @@ bool cDocument::mDelete(bool deleteTheFile)
     } catch (...) {
         frame.handle();
     }
+    return result;
+}
+
+std::optional<QString> cDocument::publisherPageTemplate() const
+{
+    const QString publisherFile = hostContextOf(*this).storeFile(cHostContext::eStore::PublisherDocs);
+    if (!FileExists(publisherFile) && !pSQLMode)
+        return std::nullopt;
+    std::optional<QString> result;
+    {
+        const cResData row = getResData(openDatabase(publisherFile, pSQLMode, pConnectionString),
+                                        "SELECT PageTemplateGUID FROM tbTeskPublisherDocuments WHERE DocumentID="
+                                            + QString::number(pID),
+                                        kResRecordset);
+        if (row.recordset && !row.recordset->eof())
+            result = row.recordset->text("PageTemplateGUID");
+    }
+    closeConnection(publisherFile);
     return result;
 }

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // The record of one produced booklet: its row in tbDocuments, its row in
 // tbSermons and its row in tbTeskPublisherDocuments ("TeskPublisherDocs.mdb"
 // beside the document database).
@@ -44,8 +46,9 @@ public:
     // With deleteFile true the document file goes too, but only from inside
     // the document folder.
     bool mDelete(bool deleteFile = false);
-
-    static constexpr const char* kPublisherFile = "TeskPublisherDocs.mdb";
+    // The page template of this system's row for the document; none when
+    // the document has no such row (it was not made by this system).
+    std::optional<QString> publisherPageTemplate() const;
 
 private:
     void saveTeskPublisherRecord(const QString& folder, int id);

@@ -1,6 +1,7 @@
 #include "templates/cFilterTemplate.h"
 
 #include "infra/cErrFrame.h"
+#include "infra/cHostContext.h"
 #include "templates/cCatalogRead.h"
 
 using namespace cCatalogRead;
@@ -49,11 +50,7 @@ bool cFilterTemplates::mReadAll()
             made.pGUID = required(data, 1, row, "GUID").toString();
             made.pTitle = required(data, 2, row, "Title").toString();
             made.pTemplateGroupGUID = text(data, 4, row);
-            made.pRootPath = pRootPath;
-            made.pSetupFile = pSetupFile;
-            made.pVersion = pVersion;
-            made.pSQLMode = pSQLMode;
-            made.pConnectionString = pConnectionString;
+            setHostValues(made, hostContextOf(*this));
             pFilterTemplates.push_back(made);
         }
         result = true;

@@ -36,7 +36,7 @@ bool cIncludeSettings::mReadAll()
             const QString key = QString::number(setting->pID);
             for (const auto& existing : pIncludeSettings) {
                 if (existing.first == key)
-                    raiseFailure(457, "This key is already associated with an element of this collection: " + key);
+                    raiseFailure(errNo::KeyAlreadyInCollection, "This key is already associated with an element of this collection: " + key);
             }
             pIncludeSettings.emplace_back(key, setting);
         }

@@ -18,7 +18,7 @@ bool cLiturgyTemplateCategory::mResolve()
             return result;
         int templateID = 0;
         const QString value = getResData(openDatabase(planFile, pSQLMode, pConnectionString),
-                                         "SELECT Template_ID FROM tbMainPlan WHERE ID=" + QString::number(pServiceID), 1)
+                                         "SELECT Template_ID FROM tbMainPlan WHERE ID=" + QString::number(pServiceID), kResText)
                                   .text;
         if (toNumber(value, &templateID)) {
             pLiturgyTemplateID = getOriginalLiturgyTemplateID(templateID);

@@ -1,6 +1,7 @@
 #include "templates/cOutlineIncludeRules.h"
 
 #include "infra/cErrFrame.h"
+#include "infra/cHostContext.h"
 #include "infra/mADO.h"
 #include "infra/mMain.h"
 #include "service/cLiturgyItem.h"
@@ -57,7 +58,7 @@ bool cOutlineIncludeRules::hasMusicFile(const cLiturgyItem& item, int contentID)
         resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(contentID)
                                   + " AND length(FileName) > 0",
                               pSQLMode),
-        3);
+        kResRows);
     return !rows.isEmpty();
 }
 
@@ -83,12 +84,7 @@ bool cOutlineIncludeRules::loadIncludeSettings(const QString& pageTemplateGUID)
         cIncludeSettings settings;
         settings.pPageTemplateGUID = pageTemplateGUID;
         settings.pLiturgyTemplateID = pLiturgyTemplateID;
-        settings.pTeskIniFile = pTeskIniFile;
-        settings.pRootPath = pRootPath;
-        settings.pSetupFile = pSetupFile;
-        settings.pVersion = pVersion;
-        settings.pSQLMode = pSQLMode;
-        settings.pConnectionString = pConnectionString;
+        setHostValues(settings, hostContextOf(*this));
         const bool found = settings.mReadAll();
 
         for (int row = 0; row < pTList->ListCount(); ++row) {
@@ -206,7 +202,7 @@ bool cOutlineIncludeRules::findScores()
         };
         if (pVersion == 47) {
             const cResData links = getResData(openDatabase(pRootPath + pSetupFile, pSQLMode, pConnectionString),
-                                              "SELECT ContentID, MusicItemID from tbBrelMusicLinks", 3);
+                                              "SELECT ContentID, MusicItemID from tbBrelMusicLinks", kResRows);
             if (!links.isEmpty()) {
                 for (int row = 0; row < pTList->ListCount(); ++row) {
                     for (qsizetype link = 0; link < links.rows[0].size(); ++link) {
@@ -230,7 +226,7 @@ bool cOutlineIncludeRules::findScores()
                                                  resolveLanguageTables("SELECT Count(ID) FROM tbLitMusic WHERE Content_ID="
                                                                            + QString::number(contentOf(*pTList, row)),
                                                                        pSQLMode),
-                                                 1)
+                                                 kResText)
                                           .text;
                 if (count.toInt() > 0)
                     scoreInsteadOfText(row);

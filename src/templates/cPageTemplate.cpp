@@ -1,6 +1,7 @@
 #include "templates/cPageTemplate.h"
 
 #include "infra/cErrFrame.h"
+#include "infra/cHostContext.h"
 #include "templates/cCatalogRead.h"
 
 using namespace cCatalogRead;
@@ -19,7 +20,7 @@ bool cPageTemplates::mReadAll()
         const QString database = pRootPath + pSetupFile;
         const QString filterGuid =
             getResData(openDatabase(database, pSQLMode, pConnectionString),
-                       "SELECT GUID FROM tbBrelFilterTemplates WHERE ID=" + QString::number(pFilterTemplateID), 1)
+                       "SELECT GUID FROM tbBrelFilterTemplates WHERE ID=" + QString::number(pFilterTemplateID), kResText)
                 .text;
         const bool scale = hasMusicScale(pVersion);
         const QString columns = "SELECT ID, GUID, Title, Description, PreviewFile, MSWordTemplateFile, "
@@ -43,9 +44,7 @@ bool cPageTemplates::mReadAll()
             numberUnlessNull(data, 8, row, made.pPrintFormat);
             numberUnlessNull(data, 9, row, made.pDisplayPriority);
             made.pHTMLDescriptionFile = text(data, 10, row);
-            made.pRootPath = pRootPath;
-            made.pSetupFile = pSetupFile;
-            made.pVersion = pVersion;
+            setHostValues(made, hostContextOf(*this));
             made.pMusicScalePercentage = scale ? data.rows[11][row].toInt() : 100;
             pPageTemplates.push_back(made);
         }
@@ -54,4 +53,15 @@ bool cPageTemplates::mReadAll()
         frame.handle();
     }
     return result;
+}
+
+std::optional<int> cPageTemplates::printFormatOf(const cHostContext& host, const QString& guid)
+{
+    const cResData data = rows(host.templateRoot(), host.pSetupFile, host.pSQLMode, host.pConnectionString,
+                               {"SELECT PrintFormat FROM tbBrelPageTemplates WHERE GUID=?", {guid}});
+    if (data.isEmpty() || data.rows.isEmpty() || data.rows[0].isEmpty())
+        return std::nullopt;
+    int format = cPageTemplate::kPlain;
+    numberUnlessNull(data, 0, 0, format);
+    return format;
 }

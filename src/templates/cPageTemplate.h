@@ -1,7 +1,10 @@
 #pragma once
 
+#include "infra/cHostContext.h"
+
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // One printable layout of the catalog: a word-processor template and what
@@ -49,4 +52,7 @@ public:
 
     // Editions whose catalog carries the score scale.
     static bool hasMusicScale(int version);
+    // The print format of the page template with the GUID; none when the
+    // catalog has no such template.
+    static std::optional<int> printFormatOf(const cHostContext& host, const QString& guid);
 };

@@ -2,6 +2,7 @@
 
 #include "infra/cErrFrame.h"
 #include "infra/cFieldValues.h"
+#include "infra/cHostContext.h"
 #include "infra/mADO.h"
 #include "infra/mMain.h"
 #include "infra/mVBFileDisk.h"
@@ -59,7 +60,7 @@ QString cPrintMasks::resolveDataFile()
     cErrFrame frame("cPrintMasks.resolveDataFile");
     QString result;
     try {
-        result = getFolder(ReadIni(pTeskIniFile, "Files", "PlanFile")) + kFileName;
+        result = hostContextOf(*this).storeFile(cHostContext::eStore::PrintMasks);
     } catch (...) {
         frame.handle();
     }
@@ -111,7 +112,7 @@ bool cPrintMasks::mReadAll()
                                          {"SELECT ID, MaskName FROM tbPrintMasks WHERE PageTemplateGUID=? AND "
                                           "LiturgyTemplateID=" + QString::number(pLiturgyTemplateID),
                                           {pPageTemplateGUID}},
-                                         3);
+                                         kResRows);
         if (!data.isEmpty()) {
             for (qsizetype row = 0; row < data.rows[0].size(); ++row) {
                 const int index = pctList->addItem(data.rows[1][row].toString());
@@ -151,7 +152,7 @@ bool cPrintMasks::loadPrintMask()
         const cResData data = getResData(openDatabase(resolveDataFile(), pSQLMode, pConnectionString),
                                          "SELECT ItemGUID, IncludeTitle, IncludeContent, IncludeScore FROM "
                                          "tbPrintMaskIncludeSettings WHERE PrintMaskID=" + QString::number(id),
-                                         3);
+                                         kResRows);
         if (!data.isEmpty() && pTList != nullptr) {
             for (int line = 0; line < pTList->ListCount(); ++line) {
                 const QString guid = pTList->ItemValues("GUID", line).toString();

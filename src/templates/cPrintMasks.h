@@ -77,8 +77,6 @@ public:
     void itemPicked();
     void mouseUp(int button);
 
-    static constexpr const char* kFileName = "BrelPrintMasks.MDB";
-
 private:
     bool loadPrintMask();
     QString resolveDataFile();

@@ -1,24 +1,9 @@
+#include "support/cSorvandProgram.h"
 #include "support/cTestEnvironment.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
-
-struct cRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-cRun runSorvand(const QStringList& args)
-{
-    QProcess process;
-    process.start(SORVAND_BINARY, args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 using eEngine = cTestDatabase::eEngine;
 

@@ -1,8 +1,8 @@
+#include "support/cSorvandProgram.h"
 #include "support/cTestEnvironment.h"
 
 #include "cDemoParish.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -41,12 +41,10 @@ protected:
     {
         if (server)
             args << "--sql" << server->serverConnectionString;
-        QProcess process;
-        process.start(SORVAND_BINARY, args);
-        process.waitForFinished(120000);
-        *exitCode = process.exitCode();
-        error = QString::fromUtf8(process.readAllStandardError());
-        return QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+        const cRun run = runSorvand(args);
+        *exitCode = run.exitCode;
+        error = run.err;
+        return run.out.split('\n');
     }
 
     std::shared_ptr<cGlobals> globals;

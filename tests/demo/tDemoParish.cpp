@@ -53,12 +53,12 @@ protected:
     }
     QString value(const QString& file, const cSql& sql)
     {
-        return getResData(open(file), cSql(resolveLanguageTables(sql.text, sqlMode()), sql.params), 1).text;
+        return getResData(open(file), cSql(resolveLanguageTables(sql.text, sqlMode()), sql.params), kResText).text;
     }
     // All rows, [field][row].
     QList<QVariantList> rows(const QString& file, const cSql& sql)
     {
-        return getResData(open(file), cSql(resolveLanguageTables(sql.text, sqlMode()), sql.params), 3).rows;
+        return getResData(open(file), cSql(resolveLanguageTables(sql.text, sqlMode()), sql.params), kResRows).rows;
     }
     cTList order(int serviceID)
     {
@@ -69,8 +69,8 @@ protected:
             list.LoadAndAdd(data[0][0].toByteArray());
         return list;
     }
-    QString setupFile() const { return files("TemplatePath") + "Sorvand/" + cHostSchema::kSetupFile; }
-    QString resourcesFile() const { return QFileInfo(files("DataFile")).path() + "/" + cHostSchema::resourcesFile(47); }
+    QString setupFile() const { return files("TemplatePath") + "Sorvand/TeskPublisherSetup.mdb"; }
+    QString resourcesFile() const { return QFileInfo(files("DataFile")).path() + "/Veldra Resources 47.mdb"; }
 
     std::unique_ptr<cTestDatabase> server;
     QString ini;
@@ -115,7 +115,7 @@ TEST_P(DemoParishTest, everyDatabaseOpensAndHoldsItsTables)
             const QStringList names =
                 sqlMode() ? cHostSchema::serverNames(*table) : QStringList{QString::fromLatin1(table->name)};
             for (const QString& name : names) {
-                const auto result = getResData(open(file), cSql("SELECT COUNT(*) FROM " + name), 1, true);
+                const auto result = getResData(open(file), cSql("SELECT COUNT(*) FROM " + name), kResText, true);
                 EXPECT_EQ(result.kind, cResData::eKind::Text) << file.toStdString() << " " << name.toStdString();
             }
         }
@@ -164,11 +164,11 @@ TEST_P(DemoParishTest, hymnsOfBothCollectionsResolveThroughTheResourcesDatabase)
     const QString mainTable = sqlMode() ? "tbLyrics1044" : "tbLyrics";
     const QString songTable = sqlMode() ? "tbUserHymnalLyrics" : "tbLyrics";
     // Lyrics reads are not translated: the hymnal's table name is final.
-    const auto hymn = getResData(open(main), "SELECT Lyrics, HTM_Data FROM " + mainTable + " WHERE ID = 1", 3).rows;
+    const auto hymn = getResData(open(main), "SELECT Lyrics, HTM_Data FROM " + mainTable + " WHERE ID = 1", kResRows).rows;
     ASSERT_FALSE(hymn.isEmpty());
     EXPECT_TRUE(hymn[0][0].toString().contains("\r\n\r\n2. ")) << "several verses";
     EXPECT_TRUE(hymn[1][0].toString().contains("<br>\r\n<br>\r\n"));
-    EXPECT_TRUE(getResData(open(songBook), "SELECT Title FROM " + songTable + " WHERE ID = 1", 1).text.contains("Emmanuel"));
+    EXPECT_TRUE(getResData(open(songBook), "SELECT Title FROM " + songTable + " WHERE ID = 1", kResText).text.contains("Emmanuel"));
 
     const QString score = value(main, "SELECT FileName FROM tbHymnMusic WHERE Hymn_ID=100001");
     ASSERT_FALSE(score.isEmpty());
@@ -229,7 +229,7 @@ TEST_P(DemoParishTest, staffChurchesAndTextComparisonWithoutRegardToCase)
     EXPECT_EQ(value(files("LiturgyFile"), cSql("SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE FullName LIKE ?",
                                                {"matt%"})),
               "40");
-    const auto link = getResData(open(plan), "SELECT * FROM tbStaffLink WHERE Serv_ID=1", 2).recordset;
+    const auto link = getResData(open(plan), "SELECT * FROM tbStaffLink WHERE Serv_ID=1", kResRecordset).recordset;
     ASSERT_TRUE(link && !link->eof());
     EXPECT_EQ(link->text("Pastor"), "IH");
     EXPECT_EQ(link->text("Precentor"), "ML");
@@ -325,7 +325,7 @@ QStringList dumpDatabases(const QString& root)
     paths.sort();
     for (const QString& path : paths) {
         auto connection = std::make_shared<cConnection>(mGetConString(path, false, QString(), QString()));
-        const auto tables = getResData(connection, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", 3);
+        const auto tables = getResData(connection, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", kResRows);
         for (const QVariant& table : tables.rows.value(0)) {
             QSqlQuery q = connection->query("SELECT * FROM " + table.toString() + " ORDER BY 1");
             while (q.next()) {

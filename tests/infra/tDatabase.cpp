@@ -94,20 +94,20 @@ TEST_P(DatabaseTest, ReturnTypes)
 {
     cConnectionRef con = connect(db->file);
     ASSERT_TRUE(con);
-    EXPECT_EQ(getResData(con, "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=10", 1).text, "2");
-    const cResData none = getResData(con, "SELECT Name FROM tbServices WHERE ID=99", 1);
+    EXPECT_EQ(getResData(con, "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=10", kResText).text, "2");
+    const cResData none = getResData(con, "SELECT Name FROM tbServices WHERE ID=99", kResText);
     EXPECT_EQ(none.kind, cResData::eKind::Text);
     EXPECT_EQ(none.text, "");
-    EXPECT_EQ(getResData(con, "SELECT Name FROM tbServices WHERE ID=2", 1).text, "");
+    EXPECT_EQ(getResData(con, "SELECT Name FROM tbServices WHERE ID=2", kResText).text, "");
 
-    const cResData rows = getResData(con, "SELECT ID, Name FROM tbServices ORDER BY ID", 3);
+    const cResData rows = getResData(con, "SELECT ID, Name FROM tbServices ORDER BY ID", kResRows);
     ASSERT_EQ(rows.kind, cResData::eKind::Rows);
     ASSERT_EQ(rows.rows.size(), 2);
     EXPECT_EQ(rows.rows[0], (QVariantList{1, 2, 3}));
     EXPECT_EQ(rows.rows[1][2].toString(), "Evening");
-    EXPECT_TRUE(getResData(con, "SELECT ID FROM tbServices WHERE ID=99", 3).isEmpty());
+    EXPECT_TRUE(getResData(con, "SELECT ID FROM tbServices WHERE ID=99", kResRows).isEmpty());
 
-    const cResData set = getResData(con, "SELECT ID, Name FROM tbServices WHERE Event_ID=10 ORDER BY ID", 2);
+    const cResData set = getResData(con, "SELECT ID, Name FROM tbServices WHERE Event_ID=10 ORDER BY ID", kResRecordset);
     ASSERT_TRUE(set.recordset);
     EXPECT_EQ(set.recordset->recordCount(), 2);
     EXPECT_EQ(set.recordset->value("id").toInt(), 1);
@@ -118,9 +118,9 @@ TEST_P(DatabaseTest, ReturnTypes)
     EXPECT_TRUE(set.recordset->eof());
 
     const cResData done = getResData(con, {"INSERT INTO tbServices (ID, Event_ID, Name) VALUES (4, 12, ?)",
-                                           {"O'Brien's \"Day\"; DROP TABLE tbServices"}}, 4);
+                                           {"O'Brien's \"Day\"; DROP TABLE tbServices"}}, kResExecute);
     EXPECT_EQ(done.kind, cResData::eKind::Done);
-    EXPECT_EQ(getResData(con, {"SELECT Name FROM tbServices WHERE Name=?", {"O'Brien's \"Day\"; DROP TABLE tbServices"}}, 1).text,
+    EXPECT_EQ(getResData(con, {"SELECT Name FROM tbServices WHERE Name=?", {"O'Brien's \"Day\"; DROP TABLE tbServices"}}, kResText).text,
               "O'Brien's \"Day\"; DROP TABLE tbServices");
     EXPECT_TRUE(prompt->shown.empty());
 }
@@ -164,25 +164,25 @@ TEST_P(DatabaseTest, CloseConnectionClosesEveryMatchingConnection)
     EXPECT_TRUE(prompt->shown.empty());
 
     // A reader still holding the closed connection fails like any other read.
-    EXPECT_TRUE(getResData(a, "SELECT COUNT(ID) FROM tbServices", 3).isEmpty());
+    EXPECT_TRUE(getResData(a, "SELECT COUNT(ID) FROM tbServices", kResRows).isEmpty());
     EXPECT_EQ(prompt->shown.size(), 1u);
 }
 
 TEST_P(DatabaseTest, FailedReadsShowTheErrorAndLogUnlessSilent)
 {
     cConnectionRef con = connect(db->file);
-    const cResData silent = getResData(con, "SELECT Caption FROM tbPrintCaptions", 1, true);
+    const cResData silent = getResData(con, "SELECT Caption FROM tbPrintCaptions", kResText, true);
     EXPECT_TRUE(silent.isEmpty());
     EXPECT_TRUE(prompt->shown.empty());
     EXPECT_FALSE(QFile::exists(modLog::logFilePath()));
 
-    const cResData loud = getResData(con, "SELECT Caption FROM tbPrintCaptions", 1);
+    const cResData loud = getResData(con, "SELECT Caption FROM tbPrintCaptions", kResText);
     EXPECT_TRUE(loud.isEmpty());
     ASSERT_EQ(prompt->shown.size(), 1u);
     EXPECT_TRUE(prompt->shown[0].text.contains("tbprintcaptions", Qt::CaseInsensitive));
     EXPECT_EQ(prompt->shown[0].buttons, ePromptButtons::Ok);
     EXPECT_TRUE(readText(modLog::logFilePath()).contains("\tmADO\tgetResData\r\n"));
-    EXPECT_TRUE(getResData(nullptr, "SELECT 1", 1).isEmpty());
+    EXPECT_TRUE(getResData(nullptr, "SELECT 1", kResText).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);

@@ -15,6 +15,18 @@ QString getFolderOf(const QString& path)
 
 } // namespace
 
+cHostContext cParish::host() const
+{
+    cHostContext host;
+    host.pTeskIniFile = ini;
+    host.pSQLMode = sqlMode;
+    host.pConnectionString = server;
+    host.pVersion = edition;
+    host.pRootPath = rootPath;
+    host.pSetupFile = setupFile;
+    return host;
+}
+
 std::unique_ptr<cParish> cParish::create(cTestDatabase::eEngine engine, const QString& folder, int edition)
 {
     auto parish = std::make_unique<cParish>();
@@ -27,16 +39,16 @@ std::unique_ptr<cParish> cParish::create(cTestDatabase::eEngine engine, const QS
     QDir().mkpath(folder + "/Resources/SongBooks");
     QDir().mkpath(folder + "/Templates/Sorvand");
     parish->rootPath = folder + "/Templates/Sorvand/";
-    parish->setupFile = cHostSchema::kSetupFile;
+    parish->setupFile = cHostContext::kDefaultSetupFile;
 
     const QMap<eStore, QString> files = {
         {eStore::Service, folder + "/Service.mdb"}, {eStore::Plan, folder + "/Plan.mdb"},
         {eStore::Liturgy, folder + "/Liturg.mdb"},  {eStore::Documents, folder + "/Docs.mdb"},
         {eStore::System, folder + "/System.mdb"},   {eStore::Hymnal, folder + "/BmHymn.mdb"},
-        {eStore::Resources, folder + "/Resources/" + cHostSchema::resourcesFile(edition)},
+        {eStore::Resources, folder + "/Resources/" + cHostContext::resourcesFileName(edition)},
         {eStore::Setup, parish->rootPath + parish->setupFile},
-        {eStore::PrintMasks, folder + "/" + cHostSchema::kPrintMasksFile},
-        {eStore::PublisherDocs, folder + "/" + cHostSchema::kPublisherDocsFile},
+        {eStore::PrintMasks, folder + "/" + cHostContext::kPrintMasksFile},
+        {eStore::PublisherDocs, folder + "/" + cHostContext::kPublisherDocsFile},
     };
     parish->mFiles = files;
     parish->mIniValues = {

@@ -33,6 +33,9 @@ public:
     QString server; // conninfo in SQL mode
     int edition = 47;
 
+    // The host values of this parish, for the objects under test.
+    cHostContext host() const;
+
 private:
     QMap<eStore, QString> mFiles;
     QMap<QString, QString> mIniValues;

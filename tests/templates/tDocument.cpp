@@ -35,7 +35,7 @@ protected:
 
     QString count(eStore store, const QString& sql)
     {
-        return getResData(openDatabase(parish->file(store), parish->sqlMode, parish->server), sql, 1).text;
+        return getResData(openDatabase(parish->file(store), parish->sqlMode, parish->server), sql, kResText).text;
     }
 
     QString file;
@@ -149,5 +149,5 @@ TEST(DocumentWithoutPublisherDatabase, DocumentAndSermonRowsAreStillWritten)
     doc.pTeskIniFile = parish->ini;
     ASSERT_TRUE(doc.mWrite());
     EXPECT_EQ(getResData(openDatabase(parish->file(cHostSchema::eStore::Documents), false, QString()),
-                         "SELECT COUNT(*) FROM tbSermons WHERE Doc_ID=5", 1).text, "1");
+                         "SELECT COUNT(*) FROM tbSermons WHERE Doc_ID=5", kResText).text, "1");
 }

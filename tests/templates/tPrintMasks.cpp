@@ -100,7 +100,7 @@ TEST_P(PrintMasksTest, SaveListApplyAndDelete)
     EXPECT_EQ(shown.selectedIndex(), -1);
     EXPECT_FALSE(masks().mReadAll());
     cConnectionRef connection = openDatabase(parish->file(eStore::PrintMasks), parish->sqlMode, parish->server);
-    EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMaskIncludeSettings", 1).text, "4")
+    EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMaskIncludeSettings", kResText).text, "4")
         << "the deleted mask's lines are gone; the other two masks keep theirs";
     EXPECT_TRUE(prompt->shown.empty());
 }
@@ -113,8 +113,8 @@ TEST_P(PrintMasksTest, EmptyLiturgyStoresTheMaskAlone)
     saver.pMaskName = "Empty";
     ASSERT_TRUE(saver.mSaveMask());
     cConnectionRef connection = openDatabase(parish->file(eStore::PrintMasks), parish->sqlMode, parish->server);
-    EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMasks", 1).text, "1");
-    EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMaskIncludeSettings", 1).text, "0");
+    EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMasks", kResText).text, "1");
+    EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMaskIncludeSettings", kResText).text, "0");
 
     cPrintMasks nothingSelected = masks();
     nothingSelected.itemPicked();

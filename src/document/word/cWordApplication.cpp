@@ -182,7 +182,8 @@ public:
         if (onMainThread()) {
             bool cancel = false;
             cWordDocument handle(doc);
-            s->beforeClose(handle, cancel);
+            const auto handler = s->beforeClose;
+            handler(handle, cancel);
             if (cancel)
                 throw util::CloseVetoException(OUString("cancelled"), uno::Reference<uno::XInterface>());
             return;
@@ -272,7 +273,8 @@ public:
                 bool saveAsUi = saveAs;
                 bool cancel = false;
                 cWordDocument handle(d);
-                s->beforeSave(handle, saveAsUi, cancel);
+                const auto handler = s->beforeSave;
+                handler(handle, saveAsUi, cancel);
                 if (cancel)
                     return;
             }
@@ -475,9 +477,13 @@ void cSession::raiseQuitEvent()
         return;
     std::weak_ptr<cSession> weak = weak_from_this();
     postToMainThread([weak] {
+        // The handler runs on copies: its owner may drop the application,
+        // or change the handler, from inside it.
         auto s = weak.lock();
-        if (s && s->quitHandler)
-            s->quitHandler();
+        if (!s || !s->quitHandler)
+            return;
+        const auto handler = s->quitHandler;
+        handler();
     });
 }
 
@@ -672,10 +678,7 @@ cWordApplication::cWordApplication(const cOptions& options) : mSession(std::make
     mSession->start(options);
 }
 
-cWordApplication::~cWordApplication()
-{
-    mSession->quit();
-}
+cWordApplication::~cWordApplication() = default;
 
 cWordDocuments cWordApplication::Documents() const
 {

@@ -33,8 +33,10 @@ private:
     std::shared_ptr<wordImpl::cSession> mSession;
 };
 
-// One private word-processor instance: a LibreOffice process of its own,
-// started hidden with a throw-away profile, ended with the object. Every
+// A handle on one private word-processor instance: a LibreOffice process of
+// its own, started hidden with a throw-away profile. Copies share the
+// instance; it ends on Quit or when the last handle goes, so an owner may
+// drop its handle anywhere, also inside one of the instance's events. Every
 // operation that fails, including one cut short by the instance dying,
 // throws cFailure(errNo::WordProcessor, ...).
 class cWordApplication {
@@ -52,8 +54,8 @@ public:
     cWordApplication();
     explicit cWordApplication(const cOptions& options);
     ~cWordApplication();
-    cWordApplication(const cWordApplication&) = delete;
-    cWordApplication& operator=(const cWordApplication&) = delete;
+    cWordApplication(const cWordApplication&) = default;
+    cWordApplication& operator=(const cWordApplication&) = default;
 
     cWordDocuments Documents() const;
     // The selection of the active document (the last one opened or

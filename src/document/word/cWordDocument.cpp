@@ -169,7 +169,8 @@ void cWordDocument::Save()
             bool saveAsUi = false;
             bool cancel = false;
             cWordDocument self(mDoc);
-            session->beforeSave(self, saveAsUi, cancel);
+            const auto handler = session->beforeSave;
+            handler(self, saveAsUi, cancel);
             if (cancel)
                 return;
         }

@@ -4,6 +4,7 @@
 #include "cDemoParish.h"
 #include "infra/mADO.h"
 #include "infra/mVBFileDisk.h"
+#include "service/cServiceReader.h"
 #include "service/cTListLiturgy.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ void cGenerationTest::SetUp()
     templateRoot = parish.templateRoot();
     for (const cDemoPageTemplate& page : demoPageTemplates())
         ASSERT_TRUE(QFile::copy(demoTemplatesFolder() + "/" + page.fileName, templateRoot + page.fileName));
-    preview = std::make_unique<cDocumentPreview>([]() -> cWordApplication& { return sharedWord(); });
+    preview = std::make_unique<cDocumentPreview>([] { return sharedWord(); });
 }
 
 void cGenerationTest::TearDown()
@@ -70,14 +71,14 @@ QString cGenerationTest::pageTemplateGuid(int printFormat, int liturgyTemplate)
         getResData(setup,
                    "SELECT TemplateGroupGUID FROM tbBrelLiturgyTemplateCategories WHERE LiturgyTemplateID="
                        + QString::number(liturgyTemplate),
-                   1)
+                   kResText)
             .text;
     return getResData(setup,
                       {"SELECT p.GUID FROM tbBrelPageTemplates p INNER JOIN tbBrelFilterTemplates f "
                        "ON p.FilterTemplateGUID = f.GUID WHERE f.TemplateGroupGUID=? AND p.PrintFormat="
                            + QString::number(printFormat) + " ORDER BY p.ID",
                        {group}},
-                      1)
+                      kResText)
         .text;
 }
 
@@ -89,11 +90,7 @@ QString cGenerationTest::pageTemplateFile(int printFormat) const
 std::unique_ptr<cBookletGeneration> cGenerationTest::road(int service, const QString& pageTemplate, int documentID)
 {
     auto generation = std::make_unique<cBookletGeneration>();
-    generation->pTeskIniFile = ini;
-    generation->pSQLMode = sqlMode();
-    generation->pConnectionString = conninfo();
-    generation->pVersion = edition;
-    generation->pUser = 1;
+    generation->pHost = host();
     generation->pServiceID = service;
     generation->pPageTemplateGUID = pageTemplate;
     generation->pDocumentID = documentID;
@@ -116,22 +113,31 @@ QString firstDifference(const QString& a, const QString& b)
 
 void cGenerationTest::readService(int id, cService& service, cTList& list)
 {
-    cTListLiturgy loader;
-    loader.pTeskIniFile = ini;
-    loader.pSQLMode = sqlMode();
-    loader.pConnectionString = conninfo();
-    loader.pVersion = edition;
-    loader.pServiceID = id;
-    loader.pTList = &list;
-    ASSERT_TRUE(loader.mLoad());
-    service.pID = id;
-    service.pConnection = open("PlanFile");
-    service.pTList = &list;
-    service.pTeskIniFile = ini;
-    service.pVersion = edition;
-    service.pUser = 1;
-    service.pSQLMode = sqlMode();
-    service.pConnectionString = conninfo();
-    service.pTypeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems;
-    ASSERT_TRUE(service.mReadService());
+    ASSERT_TRUE(runs(readServiceWithItems(host(), id,
+                                          cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
+                                          nullptr, list, service)));
+}
+
+cHostContext cGenerationTest::host() const
+{
+    cHostContext host;
+    host.pTeskIniFile = ini;
+    host.pSQLMode = sqlMode();
+    host.pConnectionString = conninfo();
+    host.pVersion = edition;
+    host.pUser = 1;
+    return host;
+}
+
+::testing::AssertionResult runs(const cOutcome& outcome)
+{
+    if (outcome)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << outcome.reason().toStdString();
+}
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

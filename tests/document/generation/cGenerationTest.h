@@ -22,6 +22,12 @@ inline void PrintTo(const QString& text, std::ostream* os)
 // Where two texts part, with some context ("" when they are equal).
 QString firstDifference(const QString& a, const QString& b);
 
+// The file's bytes; empty when it cannot be read.
+QByteArray bytesOf(const QString& file);
+
+// Success, or the outcome's reason as the failure message.
+::testing::AssertionResult runs(const cOutcome& outcome);
+
 // The four demo page templates, written once per program.
 QString demoTemplatesFolder();
 
@@ -43,6 +49,9 @@ protected:
 
     // A generation of the service with the page template, ready to run.
     std::unique_ptr<cBookletGeneration> road(int service, const QString& pageTemplate, int documentID = 0);
+
+    // The host values of the demo parish on this engine.
+    cHostContext host() const;
 
     // The service with its staff and items, and its liturgy order.
     void readService(int id, cService& service, cTList& list);

@@ -1,6 +1,7 @@
 #include "cGenerationTest.h"
 
 #include "infra/mADO.h"
+#include "support/cSorvandProgram.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,23 +11,7 @@ namespace {
 
 using eEngine = cTestDatabase::eEngine;
 
-struct cRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 using GenerateCommandTest = cGenerationTest;
-
-// Runs the sorvand program of this build.
-cRun sorvand(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(SORVAND_PROGRAM), args);
-    process.waitForFinished(180000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
 {
@@ -35,7 +20,7 @@ TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
                      "--filter-template", "1", "--edition", "47", "--user", "1", "--pdf", pdf};
     if (sqlMode())
         args << "--sql" << conninfo();
-    const cRun run = sorvand(args);
+    const cRun run = runSorvand(args);
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
     const QRegularExpressionMatch document = QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(run.out);
     ASSERT_TRUE(document.hasMatch()) << qPrintable(run.out);
@@ -52,7 +37,7 @@ TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
 
     // Again into the same document: same ID, same file.
     args << "--document" << document.captured(1);
-    const cRun again = sorvand(args);
+    const cRun again = runSorvand(args);
     ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
     EXPECT_TRUE(again.out.contains("Document: " + document.captured(1) + "\n"));
     EXPECT_TRUE(again.out.contains("File: " + file + "\n"));
@@ -85,7 +70,7 @@ TEST_P(GenerateCommandTest, ImposesInThePageTemplatesFormat)
 
     // The booklet: the title page stands in the right half of the first sheet side.
     const QString booklet = temp.filePath("imposed.pdf");
-    const cRun folded = sorvand(base + QStringList{"--page-template", pageTemplateGuid(1), "--pdf", booklet});
+    const cRun folded = runSorvand(base + QStringList{"--page-template", pageTemplateGuid(1), "--pdf", booklet});
     ASSERT_EQ(folded.exitCode, 0) << qPrintable(folded.err);
     EXPECT_TRUE(folded.out.contains("PDF: " + booklet + "\n"));
     const int sides = pdfPages(booklet);
@@ -96,7 +81,7 @@ TEST_P(GenerateCommandTest, ImposesInThePageTemplatesFormat)
 
     // A tri-fold holds at most two pages: the long service is refused with its message.
     const QString trifold = temp.filePath("trifold.pdf");
-    const cRun refused = sorvand(base + QStringList{"--page-template", pageTemplateGuid(2), "--pdf", trifold});
+    const cRun refused = runSorvand(base + QStringList{"--page-template", pageTemplateGuid(2), "--pdf", trifold});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("Et tre-foldet dokument kan ikke være mer enn 2 sider")) << qPrintable(refused.err);
     EXPECT_FALSE(QFile::exists(trifold));
@@ -127,7 +112,7 @@ TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
          "names no file"},
     };
     for (const cCase& c : cases) {
-        const cRun run = sorvand(c.args);
+        const cRun run = runSorvand(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << qPrintable(run.err);
         EXPECT_FALSE(run.out.contains("Document:")) << c.name;

@@ -19,12 +19,6 @@ namespace {
 
 using eEngine = cTestDatabase::eEngine;
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool printsSomething(const cLiturgyItem& item)
 {
     const auto& s = item.pIncludeSetting;
@@ -56,7 +50,7 @@ using GenerationTest = cGenerationTest;
 TEST_P(GenerationTest, TheDemoBookletHasItsTextStylesBookmarksPicturesAndPages)
 {
     auto generation = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     cWordDocument doc = *preview->Document();
     const QString text = doc.Content().Text();
 
@@ -120,7 +114,7 @@ TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
             ASSERT_TRUE(QFile::remove(files("TemplatePath") + "MAINPRINT.CSS"));
         }
         auto generation = road(1, pageTemplateGuid(0));
-        ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+        ASSERT_TRUE(runs(generation->mRun()));
         cWordDocument doc = *preview->Document();
         const cTList& list = generation->pTList;
         int checked = 0;
@@ -148,16 +142,14 @@ TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
 TEST_P(GenerationTest, TheRecordRowsDescribeTheNewDocument)
 {
     auto generation = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     const cDocument& record = generation->pPublisherDocument.pDocument;
     ASSERT_GT(record.pID, 0);
     EXPECT_EQ(record.pFileName, QString("%1").arg(record.pID, 8, 10, QChar('0')));
     EXPECT_EQ(record.pFileFullPath, files("DocumentPath") + record.pFileName + ".DOC");
 
     cDocument stored;
-    stored.pTeskIniFile = ini;
-    stored.pSQLMode = sqlMode();
-    stored.pConnectionString = conninfo();
+    setHostValues(stored, host());
     stored.pID = record.pID;
     ASSERT_TRUE(stored.mRead());
     EXPECT_EQ(stored.pDocName, uiText(1150) + "01.12.2024 (11:00)");
@@ -169,11 +161,11 @@ TEST_P(GenerationTest, TheRecordRowsDescribeTheNewDocument)
     EXPECT_EQ(stored.pBibRef, generation->pService.pBibleReference);
     EXPECT_GT(stored.pBibleBook, 0);
     const cConnectionRef publisher =
-        openDatabase(getFolder(files("DocFile")) + cDocument::kPublisherFile, sqlMode(), conninfo());
+        host().open(cHostContext::eStore::PublisherDocs);
     EXPECT_EQ(getResData(publisher,
                          "SELECT PageTemplateGUID FROM tbTeskPublisherDocuments WHERE DocumentID="
                              + QString::number(record.pID),
-                         1)
+                         kResText)
                   .text,
               pageTemplateGuid(1));
 }
@@ -181,7 +173,7 @@ TEST_P(GenerationTest, TheRecordRowsDescribeTheNewDocument)
 TEST_P(GenerationTest, RegeneratingAnItemKeepsItsPlaceAndItsBookmark)
 {
     auto generation = road(1, pageTemplateGuid(0));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     cWordDocument doc = *preview->Document();
     cTeskPublisherDocument& publisher = generation->pPublisherDocument;
     const cTList& list = generation->pTList;
@@ -249,7 +241,7 @@ TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndSavesNothing)
 TEST_P(GenerationTest, AnEmptyLiturgyGeneratesNothing)
 {
     auto generation = road(1, pageTemplateGuid(0));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     const QString file = generation->pPublisherDocument.pDocument.pFileFullPath;
     const QByteArray saved = bytesOf(file);
 
@@ -265,7 +257,7 @@ TEST_P(GenerationTest, MissingContentAndMissingOrBrokenScoresLeaveTheItemPrinted
     // Find the scores of the entry hymn and spoil them: the first is no
     // picture, the others are gone.
     auto probe = road(1, pageTemplateGuid(0));
-    ASSERT_TRUE(probe->mRun()) << probe->pError.toStdString();
+    ASSERT_TRUE(runs(probe->mRun()));
     int row = -1;
     for (int i = 0; i < probe->pTList.ListCount() && row < 0; ++i)
         if (probe->pTList.ItemObject(i)->pTitle.startsWith("Inngangssalme"))
@@ -292,7 +284,7 @@ TEST_P(GenerationTest, MissingContentAndMissingOrBrokenScoresLeaveTheItemPrinted
         "DELETE FROM tbContent WHERE ID=" + QString::number(probe->pTList.ItemObject(kyrie)->pContentID), sqlMode()));
 
     auto generation = road(1, pageTemplateGuid(0));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     cWordDocument doc = *preview->Document();
     EXPECT_EQ(doc.InlineShapes().Count(), picturesBefore - spoiled);
     const QString guid = generation->pTList.ItemValues("GUID", row).toString();
@@ -321,7 +313,7 @@ protected:
 TEST_P(Edition1010Test, TheBookletEndsWithTheAcknowledgement)
 {
     auto generation = road(1, pageTemplateGuid(0));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     const QString text = preview->Document()->Content().Text();
     EXPECT_TRUE(text.contains("\n\n" + cTeskPublisherDocument::acknowledgementLine() + "\n\n")) << qPrintable(text.right(200));
     EXPECT_TRUE(text.trimmed().endsWith(cTeskPublisherDocument::acknowledgementLine()));
@@ -347,7 +339,7 @@ private:
 TEST_P(GenerationTest, TheDocumentOnDiskStaysTheLastSavedOneWhenTheOfficeDies)
 {
     auto first = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(first->mRun()) << first->pError.toStdString();
+    ASSERT_TRUE(runs(first->mRun()));
     const int id = first->pPublisherDocument.pDocument.pID;
     const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
     const QByteArray saved = bytesOf(file);
@@ -361,7 +353,7 @@ TEST_P(GenerationTest, TheDocumentOnDiskStaysTheLastSavedOneWhenTheOfficeDies)
 
     // The next generation starts a new office and works.
     auto again = road(1, pageTemplateGuid(1), id);
-    ASSERT_TRUE(again->mRun()) << again->pError.toStdString();
+    ASSERT_TRUE(runs(again->mRun()));
     EXPECT_EQ(again->pPublisherDocument.pDocument.pID, id);
     EXPECT_EQ(again->pPublisherDocument.pDocument.pDocName, name);
     EXPECT_EQ(again->pPublisherDocument.pDocument.pFileFullPath, file);
@@ -374,7 +366,7 @@ TEST_P(GenerationTest, TheDocumentOnDiskStaysTheLastSavedOneWhenTheOfficeDies)
 TEST_P(GenerationTest, ADocumentFileHeldByAnotherOfficeStaysAsItWas)
 {
     auto first = road(1, pageTemplateGuid(0));
-    ASSERT_TRUE(first->mRun()) << first->pError.toStdString();
+    ASSERT_TRUE(runs(first->mRun()));
     const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
     const int id = first->pPublisherDocument.pDocument.pID;
     preview->ShowBlank();
@@ -383,14 +375,15 @@ TEST_P(GenerationTest, ADocumentFileHeldByAnotherOfficeStaysAsItWas)
     auto other = std::make_unique<cWordApplication>();
     cWordDocument held = other->Documents().Open(file);
     auto blocked = road(1, pageTemplateGuid(1), id);
-    EXPECT_FALSE(blocked->mRun());
-    EXPECT_TRUE(blocked->pError.contains("00000") || blocked->pError.contains(file)) << qPrintable(blocked->pError);
+    const cOutcome refused = blocked->mRun();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.reason().contains("00000") || refused.reason().contains(file)) << qPrintable(refused.reason());
     EXPECT_EQ(bytesOf(file), saved);
     held.Close();
     other.reset();
 
     auto again = road(1, pageTemplateGuid(1), id);
-    ASSERT_TRUE(again->mRun()) << again->pError.toStdString();
+    ASSERT_TRUE(runs(again->mRun()));
     EXPECT_NE(bytesOf(file), saved);
 }
 
@@ -400,14 +393,12 @@ TEST_P(GenerationTest, ApostrophesAndNonAsciiLettersPassThrough)
     const QString type = QString::fromUtf8("Høymesse i O'Brien's kirke");
     open("PlanFile")->execute({"UPDATE tbMainPlan SET Location=?, ServType=? WHERE ID=1", {location, type}});
     auto generation = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     const QString text = preview->Document()->Content().Text();
     EXPECT_TRUE(text.contains(location));
     EXPECT_TRUE(text.contains(type));
     cDocument stored;
-    stored.pTeskIniFile = ini;
-    stored.pSQLMode = sqlMode();
-    stored.pConnectionString = conninfo();
+    setHostValues(stored, host());
     stored.pID = generation->pPublisherDocument.pDocument.pID;
     ASSERT_TRUE(stored.mRead());
     EXPECT_EQ(stored.pLocation, location);
@@ -446,14 +437,14 @@ TEST_P(GenerationTest, AnItemWhoseStyleTheTemplateLacksIsReportedAndSkipped)
 {
     const QString guid = pageTemplateGuid(0);
     const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
-    const cResData kyrie = getResData(setup, "SELECT ComponentID FROM tbBrelIncludeSettings WHERE IncludeTitle<>0", 1);
+    const cResData kyrie = getResData(setup, "SELECT ComponentID FROM tbBrelIncludeSettings WHERE IncludeTitle<>0", kResText);
     ASSERT_FALSE(kyrie.text.isEmpty());
     setup->execute({"UPDATE tbBrelIncludeSettings SET TitleMSWordStyle='NoSuchStyle' WHERE ComponentID="
                         + kyrie.text + " AND PageTemplateGUID=?",
                     {guid}});
 
     auto generation = road(1, guid);
-    ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+    ASSERT_TRUE(runs(generation->mRun()));
     bool reported = false;
     for (const auto& shown : prompt->shown)
         reported = reported || shown.text.contains("NoSuchStyle");

@@ -102,10 +102,7 @@ TEST_P(MergeTest, ThePictureOfTheDayStandsAtPictureAndIsScaledTo175Points)
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_NEAR(pictures.front().Height(), 175, 1);
     cLiturgicalPictures resolver;
-    resolver.pTeskIniFile = ini;
-    resolver.pVersion = edition;
-    resolver.pSQLMode = sqlMode();
-    resolver.pConnectionString = conninfo();
+    setHostValues(resolver, host());
     resolver.pDate = service.pDate;
     resolver.pFeast = service.pFeastID;
     ASSERT_TRUE(resolver.mResolveCurrent());
@@ -177,10 +174,7 @@ TEST_P(MergeTest, LiturgicalPicturesOfTheDayTheFeastAndThePeriod)
 {
     auto resolver = [&] {
         cLiturgicalPictures made;
-        made.pTeskIniFile = ini;
-        made.pVersion = edition;
-        made.pSQLMode = sqlMode();
-        made.pConnectionString = conninfo();
+        setHostValues(made, host());
         made.pDate = service.pDate;
         made.pFeast = service.pFeastID;
         return made;

@@ -16,12 +16,6 @@ namespace {
 
 using eEngine = cTestDatabase::eEngine;
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class PrepareTest : public cGenerationTest {
 protected:
     void SetUp() override
@@ -57,9 +51,7 @@ protected:
     cDocument stored(int id)
     {
         cDocument record;
-        record.pTeskIniFile = ini;
-        record.pSQLMode = sqlMode();
-        record.pConnectionString = conninfo();
+        setHostValues(record, host());
         record.pID = id;
         EXPECT_TRUE(record.mRead());
         return record;
@@ -198,7 +190,7 @@ TEST_P(PrepareTest, AMissingTemplateGivesNoDocumentFile)
 TEST_P(PrepareTest, RBModeFilesDocumentsInTheUsersFolderWithoutARecord)
 {
     const cConnectionRef documents = open("DocFile");
-    const QString rowsBefore = getResData(documents, "SELECT COUNT(ID) FROM tbDocuments", 1).text;
+    const QString rowsBefore = getResData(documents, "SELECT COUNT(ID) FROM tbDocuments", kResText).text;
     gRBMode() = true;
     service.pServiceType = "Høymesse/Gudstjeneste";
     QStringList files;
@@ -215,7 +207,7 @@ TEST_P(PrepareTest, RBModeFilesDocumentsInTheUsersFolderWithoutARecord)
     EXPECT_EQ(files[1], folder + "F - Høymesse-Gudstjeneste - 01.02.2007 (2).DOC");
     for (const QString& file : files)
         QFile::remove(file);
-    EXPECT_EQ(getResData(documents, "SELECT COUNT(ID) FROM tbDocuments", 1).text, rowsBefore);
+    EXPECT_EQ(getResData(documents, "SELECT COUNT(ID) FROM tbDocuments", kResText).text, rowsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrepareTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);

@@ -14,12 +14,6 @@ namespace {
 
 using eEngine = cTestDatabase::eEngine;
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A prepared document of service 1, loaded into the preview.
 class SavedVersionsTest : public cGenerationTest {
 protected:
@@ -32,11 +26,7 @@ protected:
         service.pDate = QDate(2024, 12, 1);
         service.pTime = QTime(11, 0);
         cPrepareDocument prepare;
-        prepare.pTeskIniFile = ini;
-        prepare.pVersion = edition;
-        prepare.pUser = 1;
-        prepare.pSQLMode = sqlMode();
-        prepare.pConnectionString = conninfo();
+        setHostValues(prepare, host());
         prepare.pService = &service;
         prepare.pMSWordTemplate = pageTemplateFile(0);
         prepare.pPageTemplareGUID = "{PLAIN}";
@@ -44,9 +34,7 @@ protected:
         ASSERT_TRUE(prepare.mCreateDocument());
         document.pDocument = prepare.pDocument;
         document.pWebBRowser = preview.get();
-        document.pTeskIniFile = ini;
-        document.pSQLMode = sqlMode();
-        document.pConnectionString = conninfo();
+        setHostValues(document, host());
         document.pFilterTemplateID = 3;
         document.mReloadRestoreFiles = [this] { ++reloads; };
         ASSERT_TRUE(document.mLoadDocument());
@@ -138,9 +126,7 @@ TEST_P(SavedVersionsTest, RestoringAVersionKeepsTheCurrentStateAsAVersion)
     EXPECT_TRUE(bytesOf(gBackupFiles().pFiles.back().pTmpFileName).size() > 0);
 
     cDocument stored;
-    stored.pTeskIniFile = ini;
-    stored.pSQLMode = sqlMode();
-    stored.pConnectionString = conninfo();
+    setHostValues(stored, host());
     stored.pID = document.pDocument.pID;
     ASSERT_TRUE(stored.mRead());
     EXPECT_EQ(stored.pDocName, "Program (restored)");
@@ -154,7 +140,7 @@ TEST_P(SavedVersionsTest, RestoringAVersionKeepsTheCurrentStateAsAVersion)
 TEST_P(SavedVersionsTest, ThePreviewShowsFilesAndBlankAndReportsCompletion)
 {
     int completions = 0;
-    cDocumentPreview other([]() -> cWordApplication& { return sharedWord(); });
+    cDocumentPreview other([] { return sharedWord(); });
     auto count = [&completions] { ++completions; };
     other.onNavigateComplete = count;
 

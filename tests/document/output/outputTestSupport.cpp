@@ -109,7 +109,7 @@ void cOutputTest::runOutput(cPrintWord& output, const QString& source, int print
     output.pFileName = source;
     output.pTypeOfOutput = printFormat;
     output.pPdfFile = pdf;
-    output.pWordApplication = &sharedWord();
+    output.pWordApplication = sharedWord();
     EXPECT_FALSE(output.mPrint("ID_PDF")) << "only a preview leaves the word processor open";
     if (cleanUp)
         output.mCleanUp();

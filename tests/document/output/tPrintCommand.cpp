@@ -2,38 +2,15 @@
 // template of the document's publisher row, the imposed PDF is written.
 
 #include "outputTestSupport.h"
+#include "support/cSorvandProgram.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
 
 namespace {
-
-struct cRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-cRun sorvand(const QStringList& args)
-{
-    QProcess process;
-    process.start(SORVAND_PROGRAM, args);
-    cRun run;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        ADD_FAILURE() << "sorvand " << qPrintable(args.join(' ')) << " did not finish";
-        return run;
-    }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // Runs statements on a SQLite file of the parish.
 QString sqlite(const QString& file, const QString& statement)
@@ -60,8 +37,8 @@ class cPrintCommandTest : public cOutputTest {};
 TEST_F(cPrintCommandTest, ImposesADocumentInItsPageTemplatesFormat)
 {
     const QString root = path("parish");
-    const cRun made = sorvand({"demo-data", "--out", root});
-    ASSERT_EQ(made.code, 0) << qPrintable(made.err);
+    const cRun made = runSorvand({"demo-data", "--out", root});
+    ASSERT_EQ(made.exitCode, 0) << qPrintable(made.err);
     const QString ini = made.out.trimmed().split('\n').last();
 
     // document 1 becomes a four-column booklet layout
@@ -70,9 +47,9 @@ TEST_F(cPrintCommandTest, ImposesADocumentInItsPageTemplatesFormat)
     QFile::remove(file);
     ASSERT_TRUE(QFile::copy(writeColumnsDocument("booklet.doc", 2, 4, 4), file));
 
-    const cRun unknown = sorvand({"print", "--ini", ini, "--document", "1", "--pdf", path("none.pdf")});
-    EXPECT_EQ(unknown.code, 1);
-    EXPECT_TRUE(unknown.err.contains("give --print-format")) << qPrintable(unknown.err);
+    const cRun unknown = runSorvand({"print", "--ini", ini, "--document", "1", "--pdf", path("none.pdf")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("is not in the catalog")) << qPrintable(unknown.err);
 
     const QString setup = QDir(root).filePath("Templates/Sorvand/TeskPublisherSetup.mdb");
     const QString booklet = sqlite(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1");
@@ -81,8 +58,8 @@ TEST_F(cPrintCommandTest, ImposesADocumentInItsPageTemplatesFormat)
            "INSERT INTO tbTeskPublisherDocuments (DocumentID, Date, ServiceID, PageTemplateGUID) VALUES (1, '2024-12-01', 1, '"
                + booklet + "')");
 
-    const cRun printed = sorvand({"print", "--ini", ini, "--document", "1", "--pdf", path("booklet.pdf")});
-    ASSERT_EQ(printed.code, 0) << qPrintable(printed.err);
+    const cRun printed = runSorvand({"print", "--ini", ini, "--document", "1", "--pdf", path("booklet.pdf")});
+    ASSERT_EQ(printed.exitCode, 0) << qPrintable(printed.err);
     EXPECT_EQ(printed.out.trimmed(), path("booklet.pdf"));
     ASSERT_EQ(pdfPageCount(path("booklet.pdf")), 2);
     EXPECT_EQ(columnsIn(pdfText(path("booklet.pdf"), 1, 0, 2)), QList<int>{4});
@@ -91,12 +68,12 @@ TEST_F(cPrintCommandTest, ImposesADocumentInItsPageTemplatesFormat)
     EXPECT_EQ(columnsIn(pdfText(path("booklet.pdf"), 2, 1, 2)), QList<int>{3});
 
     // a given print format wins; the half-sheet's page limit is checked first
-    const cRun tooLong = sorvand({"print", "--ini", ini, "--document", "1", "--print-format", "3", "--pdf", path("half.pdf")});
-    EXPECT_EQ(tooLong.code, 1);
+    const cRun tooLong = runSorvand({"print", "--ini", ini, "--document", "1", "--print-format", "3", "--pdf", path("half.pdf")});
+    EXPECT_EQ(tooLong.exitCode, 1);
     EXPECT_TRUE(tooLong.err.contains("cannot be more than 1 page")) << qPrintable(tooLong.err);
     EXPECT_FALSE(QFile::exists(path("half.pdf")));
 
-    const cRun missing = sorvand({"print", "--ini", ini, "--document", "99", "--pdf", path("none.pdf")});
-    EXPECT_EQ(missing.code, 1);
-    EXPECT_TRUE(missing.err.contains("there is no document 99")) << qPrintable(missing.err);
+    const cRun missing = runSorvand({"print", "--ini", ini, "--document", "99", "--pdf", path("none.pdf")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("There is no document 99")) << qPrintable(missing.err);
 }

@@ -100,8 +100,8 @@ TEST_F(cPrintRunTest, TwoRunsNeverShareTheirCopy)
     cPrintWord second;
     prepare(first);
     prepare(second);
-    first.pWordApplication = &sharedWord();
-    second.pWordApplication = &sharedWord();
+    first.pWordApplication = sharedWord();
+    second.pWordApplication = sharedWord();
     first.mPrint("ID_PDF");
     second.mPrint("ID_PDF");
     EXPECT_TRUE(first.pOutputDone && second.pOutputDone) << qPrintable(lastError());
@@ -204,7 +204,7 @@ TEST_F(cPrintRunTest, SavingIsRefusedAndClosingQuitsTheInstance)
     output.eWordIsQuitting = [&] { quitting = true; };
     EXPECT_FALSE(output.mPrint("ID_PDF"));
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
-    ASSERT_NE(output.wordApplication(), nullptr);
+    ASSERT_TRUE(output.wordApplication());
     const qint64 pid = output.officeProcessId();
 
     cWordDocument shown = output.wordApplication()->ActiveDocument();
@@ -220,7 +220,7 @@ TEST_F(cPrintRunTest, SavingIsRefusedAndClosingQuitsTheInstance)
     while (!quitting && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_TRUE(quitting);
-    EXPECT_EQ(output.wordApplication(), nullptr);
+    EXPECT_FALSE(output.wordApplication());
     EXPECT_FALSE(processAlive(pid));
 }
 

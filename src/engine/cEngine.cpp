@@ -1,0 +1,319 @@
+#include "engine/cEngine.h"
+
+#include "document/cBookletGeneration.h"
+#include "document/cDocumentPreview.h"
+#include "document/cPrintWord.h"
+#include "document/word/cWordApplication.h"
+#include "document/word/cWordVersion.h"
+#include "infra/CErrHandler.h"
+#include "infra/cFailure.h"
+#include "infra/cGlobals.h"
+#include "infra/mVBFileDisk.h"
+#include "infra/mMain.h"
+#include "resources/cStringTable.h"
+#include "service/cPopulateServiceInfo.h"
+#include "service/cServiceReader.h"
+#include "templates/cDocument.h"
+#include "templates/cLiturgyTemplateCategory.h"
+#include "templates/cOutlineIncludeRules.h"
+#include "templates/cPageTemplateGroup.h"
+
+#include <QDir>
+
+cEngine::cEngine(cHostContext host) : mHost(std::move(host)), mGlobals(cGlobals::acquire())
+{
+    gLanguageBase() = languageBaseForVersion(mHost.pVersion);
+    gSubLanguage() = mHost.pSubLanguage;
+    gAppTitle() = uiText(1001);
+}
+
+cEngine::~cEngine() = default;
+
+QString cEngine::lastError() const
+{
+    return gErrHandler().ErrDescription();
+}
+
+namespace {
+
+QString presence(bool found)
+{
+    return found ? QStringLiteral(" (found)") : QStringLiteral(" (missing)");
+}
+
+bool folderExists(const QString& path)
+{
+    return !path.isEmpty() && QDir(toLocalPath(path)).exists();
+}
+
+// Opens the database as every reader would; the error handler's description
+// tells why it failed.
+bool opens(const QString& file, bool sqlMode, const QString& serverConnectionString, QString* why)
+{
+    const cConnectionRef connection =
+        getConnection(file, mGetConString(file, sqlMode, serverConnectionString, QString()));
+    if (!connection) {
+        *why = gErrHandler().ErrDescription();
+        return false;
+    }
+    closeConnection(file);
+    return true;
+}
+
+// The version of the word processor a document run would start, or "missing".
+QString wordProcessor()
+{
+    try {
+        cWordApplication office;
+        const QString version = office.Version();
+        office.Quit();
+        return isWordProcessorVersionSupported(version) ? version : version + " (too old: 7.0 or newer is needed)";
+    } catch (const cFailure&) {
+        return QStringLiteral("missing");
+    }
+}
+
+} // namespace
+
+cOutcome cEngine::checkInstallation(int serviceID, cInstallationReport& report) const
+{
+    const bool displayed = gErrHandler().DisplayMsgOnError();
+    gErrHandler().setDisplayMsgOnError(false);
+    const QString& ini = mHost.pTeskIniFile;
+    if (!FileExists(ini)) {
+        gErrHandler().setDisplayMsgOnError(displayed);
+        return cOutcome::failed("The INI file " + ini + " does not exist or cannot be read.");
+    }
+    auto fact = [&](const QString& name, const QString& value) { report.pFacts.append({name, value}); };
+    fact("Language base", QString::number(gLanguageBase()));
+    fact("Application title", gAppTitle());
+
+    const QStringList databaseKeys = {"ServiceFile", "PlanFile", "LiturgyFile", "DocFile",
+                                      "SystemFile",  "HymnFile", "DataFile"};
+    const QStringList folderKeys = {"TemplatePath", "DocumentPath", "MusicPath", "ClipsPath", "SymbolsPath"};
+    for (const QString& key : databaseKeys + folderKeys) {
+        const QString value = mHost.files(key);
+        if (value.isEmpty())
+            continue;
+        const bool found = databaseKeys.contains(key) ? FileExists(value) : folderExists(value);
+        fact(key, value + presence(found));
+    }
+
+    const QString liturgy = mHost.storeFile(cHostContext::eStore::Liturgy);
+    fact("Liturgy database", liturgy + presence(FileExists(liturgy)));
+    fact("Template root", mHost.templateRoot());
+
+    // The databases every service needs.
+    const QList<std::pair<QString, QString>> needed = {
+        {"ServiceFile", mHost.storeFile(cHostContext::eStore::Service)},
+        {"PlanFile", mHost.storeFile(cHostContext::eStore::Plan)},
+        {"Liturgy database", liturgy},
+        {"DocFile", mHost.storeFile(cHostContext::eStore::Documents)},
+        {"SystemFile", mHost.storeFile(cHostContext::eStore::System)},
+    };
+    if (mHost.pSQLMode) {
+        QString why;
+        if (!opens(needed.front().second, true, mHost.pConnectionString, &why))
+            report.pProblems << "cannot connect to the database server: " + why;
+    } else {
+        for (const auto& [label, file] : needed) {
+            QString why;
+            if (file.isEmpty())
+                report.pProblems << label + " is not named in the INI file";
+            else if (!FileExists(file))
+                report.pProblems << label + " " + file + " does not exist";
+            else if (!opens(file, false, QString(), &why))
+                report.pProblems << label + " " + file + " cannot be opened: " + why;
+        }
+    }
+
+    if (serviceID > 0)
+        fact("Detail plan", hasDetailPlan(serviceID) ? "yes" : "no");
+    fact("LibreOffice", wordProcessor());
+    gErrHandler().setDisplayMsgOnError(displayed);
+    return cOutcome::done();
+}
+
+bool cEngine::hasDetailPlan(int serviceID) const
+{
+    const QString serviceFile = mHost.storeFile(cHostContext::eStore::Service);
+    if (!FileExists(serviceFile) && !mHost.pSQLMode)
+        return false;
+    const cResData count = getResData(mHost.open(cHostContext::eStore::Service),
+                                      "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=" + QString::number(serviceID), kResText);
+    closeConnection(serviceFile);
+    bool numeric = false;
+    const int value = count.text.toInt(&numeric);
+    return numeric && value > 0;
+}
+
+cOutcome cEngine::openService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const
+{
+    if (!hasDetailPlan(serviceID))
+        return cOutcome::failed(uiText(1002));
+    if (cOutcome read = readServiceWithItems(mHost, serviceID, typeOfRead, progress, service.pTList, service.pService);
+        !read)
+        return read;
+
+    cTList pane;
+    cPopulateServiceInfo filler;
+    setHostValues(filler, mHost);
+    filler.pTList = &pane;
+    filler.pService = &service.pService;
+    filler.mPopulateServiceInfo();
+    for (int i = 0; i < pane.ListCount(); ++i)
+        service.pFacts << pane.ItemText(i);
+    filler.mPopulateMinisters();
+    for (int i = 0; i < pane.ListCount(); ++i)
+        service.pStaff << pane.ItemText(i);
+    return cOutcome::done();
+}
+
+cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
+{
+    cLiturgyTemplateCategory category;
+    setHostValues(category, mHost);
+    category.pRootPath = mHost.templateRoot();
+    category.pServiceID = serviceID;
+    if (!category.mResolve())
+        return cOutcome::failed(QStringLiteral("No template group fits the liturgy template of service %1 "
+                                               "(edition %2).")
+                                    .arg(serviceID)
+                                    .arg(mHost.pVersion));
+    offer.pLiturgyTemplateID = category.pLiturgyTemplateID;
+    offer.pTemplateGroupGUID = category.pTemplateGroupGUID;
+
+    cPageTemplateGroups groups;
+    setHostValues(groups, mHost);
+    groups.pRootPath = category.pRootPath;
+    groups.mReadAll();
+    for (const cPageTemplateGroup& group : groups.pPageTemplateGroups) {
+        if (group.pGUID == category.pTemplateGroupGUID)
+            offer.pTemplateGroupTitle = group.pTitle;
+    }
+
+    cFilterTemplates filters;
+    setHostValues(filters, mHost);
+    filters.pRootPath = category.pRootPath;
+    filters.pTemplateGroupGUID = category.pTemplateGroupGUID;
+    filters.mReadAll();
+    for (const cFilterTemplate& filter : filters.pFilterTemplates) {
+        cPageTemplates pages;
+        setHostValues(pages, mHost);
+        pages.pRootPath = category.pRootPath;
+        pages.pFilterTemplateID = filter.pID;
+        pages.mReadAll();
+        offer.pFilters.push_back({filter, pages.pPageTemplates});
+    }
+    return cOutcome::done();
+}
+
+cOutcome cEngine::printedLines(cOpenService& service, int liturgyTemplateID, const QString& pageTemplateGUID,
+                               bool removeOptionalItems, std::vector<cIncludeSetting>& lines) const
+{
+    cOutlineIncludeRules rules;
+    setHostValues(rules, mHost);
+    rules.pRootPath = mHost.templateRoot();
+    rules.pTList = &service.pTList;
+    rules.pLiturgyTemplateID = liturgyTemplateID;
+    rules.pRemoveOptionalItems = removeOptionalItems;
+    rules.loadIncludeSettings(pageTemplateGUID);
+    lines.clear();
+    for (int row = 0; row < service.pTList.ListCount(); ++row) {
+        const auto setting = rules.settingOf(row);
+        lines.push_back(setting ? *setting : cIncludeSetting());
+    }
+    return cOutcome::done();
+}
+
+cOutcome cEngine::generate(cBookletGeneration& generation) const
+{
+    generation.pHost = mHost;
+    return generation.mRun();
+}
+
+cOutcome cEngine::exportPdf(cBookletGeneration& generation, const QString& pdfFile, bool impose) const
+{
+    if (generation.pPreview == nullptr || !generation.pPreview->Document())
+        return cOutcome::failed(QStringLiteral("There is no generated document to export."));
+    if (impose) {
+        // The imposed sheet of the page template's print format, made in the
+        // same office that generated the booklet.
+        cTeskPublisherDocument& booklet = generation.pPublisherDocument;
+        booklet.pOutputPdfFile = pdfFile;
+        booklet.pOutputWordApplication = generation.pPreview->Application();
+        booklet.pProgressBar = generation.pProgress;
+        if (!booklet.mPrintDocument(QString(), generation.pPrintFormat))
+            return cOutcome::failed("The imposed PDF was not written: " + lastError());
+        return cOutcome::done();
+    }
+    try {
+        generation.pPreview->Document()->ExportAsPDF(pdfFile);
+    } catch (const cFailure& failure) {
+        return cOutcome::failed("The PDF cannot be written: " + failure.description());
+    }
+    return cOutcome::done();
+}
+
+cOutcome cEngine::readDocument(int documentID, cDocument& document) const
+{
+    setHostValues(document, mHost);
+    document.pID = documentID;
+    if (!document.mRead())
+        return cOutcome::failed(QStringLiteral("There is no document %1.").arg(documentID));
+    return cOutcome::done();
+}
+
+cOutcome cEngine::printDocument(const cPrintRequest& request) const
+{
+    cDocument document;
+    if (cOutcome read = readDocument(request.pDocumentID, document); !read)
+        return read;
+    if (!FileExists(document.pFileFullPath))
+        return cOutcome::failed(QStringLiteral("The file of document %1 is missing: %2")
+                                    .arg(request.pDocumentID)
+                                    .arg(document.pFileFullPath));
+
+    int printFormat = request.pPrintFormat;
+    if (printFormat < 0) {
+        const std::optional<QString> guid = document.publisherPageTemplate();
+        const std::optional<int> format =
+            guid && !guid->isEmpty() ? cPageTemplates::printFormatOf(mHost, *guid) : std::nullopt;
+        if (!format)
+            return cOutcome::failed(QStringLiteral("The page template of document %1 is not in the catalog; "
+                                                   "name the print format.")
+                                        .arg(request.pDocumentID));
+        printFormat = *format;
+    }
+    if (printFormat < cPageTemplate::kPlain || printFormat > cPageTemplate::kHalfSheet)
+        return cOutcome::failed(
+            QStringLiteral("Unknown print format %1 (0 plain, 1 booklet, 2 tri-fold, 3 half-sheet).").arg(printFormat));
+
+    try {
+        // one private instance for the page check and the run
+        cWordApplication word;
+        {
+            cWordDocument counted = word.Documents().Open(document.pFileFullPath);
+            const int message = cPrintWord::pageLimitMessage(printFormat, counted.ComputeStatisticsPages());
+            counted.Close();
+            if (message != 0)
+                return cOutcome::failed(uiText(message));
+        }
+        cPrintWord output;
+        output.pFileName = document.pFileFullPath;
+        output.pTypeOfOutput = printFormat;
+        output.pStatusBar = request.pStatusBar;
+        output.pProgressBar = request.pProgress;
+        output.pWordApplication = word;
+        output.pPdfFile = request.pPdfFile;
+        output.pPrinter = request.pPrinter;
+        output.mPrint(request.pPrint ? cPrintWord::kPrint : "");
+        output.mCleanUp();
+        word.Quit();
+        if (!output.pOutputDone)
+            return cOutcome::failed(lastError());
+        return cOutcome::done();
+    } catch (const std::exception& failure) {
+        return cOutcome::failed(QString::fromUtf8(failure.what()));
+    }
+}

@@ -1,0 +1,51 @@
+#include "infra/cHostContext.h"
+
+#include "infra/mMain.h"
+#include "infra/mVBFileDisk.h"
+
+QString cHostContext::resourcesFileName(int edition)
+{
+    return "Veldra Resources " + QString::number(edition) + ".mdb";
+}
+
+QString cHostContext::files(const QString& key) const
+{
+    return ReadIni(pTeskIniFile, QStringLiteral("Files"), key);
+}
+
+QString cHostContext::storeFile(eStore store) const
+{
+    switch (store) {
+    case eStore::Service:
+        return files(QStringLiteral("ServiceFile"));
+    case eStore::Plan:
+        return files(QStringLiteral("PlanFile"));
+    case eStore::Liturgy:
+        return resolveLiturgyFile(pTeskIniFile, pVersion, pSubLanguage);
+    case eStore::Documents:
+        return files(QStringLiteral("DocFile"));
+    case eStore::System:
+        return files(QStringLiteral("SystemFile"));
+    case eStore::Hymnal:
+        return files(QStringLiteral("HymnFile"));
+    case eStore::Resources:
+        return getFolder(files(QStringLiteral("DataFile"))) + resourcesFileName(pVersion);
+    case eStore::Setup:
+        return templateRoot() + pSetupFile;
+    case eStore::PrintMasks:
+        return getFolder(files(QStringLiteral("PlanFile"))) + kPrintMasksFile;
+    case eStore::PublisherDocs:
+        return getFolder(files(QStringLiteral("DocFile"))) + kPublisherDocsFile;
+    }
+    return {};
+}
+
+cConnectionRef cHostContext::open(eStore store) const
+{
+    return openDatabase(storeFile(store), pSQLMode, pConnectionString);
+}
+
+QString cHostContext::templateRoot() const
+{
+    return resolveTemplateRoot(pRootPath, pTeskIniFile, pSQLMode, pSetupFile, pVersion);
+}

@@ -1,0 +1,1 @@
+// A translation unit for libraries made only of other libraries' objects.
