@@ -1,5 +1,8 @@
 #include "cOptions.h"
 
+#include "infra/mADO.h"
+#include "infra/mVBFileDisk.h"
+
 #include <cstdio>
 
 cOptions::cOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& switches)
@@ -40,11 +43,24 @@ cHostValues cOptions::hostValues()
     host.ini = value("ini");
     host.sqlMode = has("sql");
     host.conninfo = value("sql");
-    host.edition = number("edition", 0).value_or(0);
+    host.edition = number("edition", ReadIni(host.ini, "Sorvand", "Edition").toInt()).value_or(0);
     host.user = number("user", 0).value_or(0);
     host.subLanguage = number("sub-language", 0).value_or(0);
     host.service = number("service", 0).value_or(0);
     return host;
+}
+
+QString cOptions::setupFile() const
+{
+    return value("setup-file", QStringLiteral("TeskPublisherSetup.mdb"));
+}
+
+bool cOptions::iniMissing(const char* command, const QString& ini)
+{
+    if (FileExists(ini))
+        return false;
+    std::fprintf(stderr, "sorvand %s: the INI file %s does not exist or cannot be read\n", command, qPrintable(ini));
+    return true;
 }
 
 int cOptions::fail(const char* command, const char* usage) const

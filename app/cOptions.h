@@ -32,8 +32,14 @@ public:
     std::optional<int> number(const QString& name, int fallback);
     // An error when one of the options was not given.
     void require(const QStringList& names);
-    // --ini, --sql, --edition, --user, --sub-language and --service as given.
+    // --ini, --sql, --edition, --user, --sub-language and --service as given;
+    // without --edition, the edition the INI file records (section "Sorvand",
+    // key "Edition"), else 0.
     cHostValues hostValues();
+    // --setup-file, or the demo parish's "TeskPublisherSetup.mdb".
+    QString setupFile() const;
+    // True, after saying so on standard error, when the INI file cannot be read.
+    static bool iniMissing(const char* command, const QString& ini);
     // Prints the error and the usage line on standard error; returns the exit code 2.
     int fail(const char* command, const char* usage) const;
 

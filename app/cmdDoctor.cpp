@@ -82,13 +82,12 @@ int runDoctor(const QStringList& args)
     gLanguageBase() = languageBaseForVersion(host.edition);
     gAppTitle() = uiText(1001);
 
-    if (!FileExists(ini)) {
-        std::fprintf(stderr, "sorvand doctor: the INI file %s does not exist or cannot be read\n", qPrintable(ini));
+    if (cOptions::iniMissing("doctor", ini))
         return 1;
-    }
 
     print("Language base", QString::number(gLanguageBase()));
     print("Application title", gAppTitle());
+    print("Edition", QString::number(host.edition) + (options.has("edition") ? "" : " (from the INI file)"));
 
     QStringList problems;
     const QStringList databaseKeys = {"ServiceFile", "PlanFile", "LiturgyFile", "DocFile",
@@ -103,9 +102,14 @@ int runDoctor(const QStringList& args)
     }
 
     const QString liturgy = resolveCurrentLiturgyFile(ini, host.edition);
-    print("Liturgy database", liturgy + presence(FileExists(liturgy)));
-    print("Template root",
-          resolveTemplateRoot(options.value("root"), ini, sqlMode, options.value("setup-file"), host.edition));
+    // The INI file names a liturgy database, but the edition's rule gives
+    // none for this sub-language.
+    const bool ruleGivesNone = liturgy.isEmpty() && !ReadIni(ini, "Files", "LiturgyFile").isEmpty();
+    const QString noLiturgy = QString("edition %1 has no liturgy database for sub-language %2")
+                                  .arg(host.edition)
+                                  .arg(host.subLanguage);
+    print("Liturgy database", ruleGivesNone ? "none (" + noLiturgy + ")" : liturgy + presence(FileExists(liturgy)));
+    print("Template root", resolveTemplateRoot(options.value("root"), ini, sqlMode, options.setupFile(), host.edition));
 
     // The databases every service needs.
     const QList<std::pair<QString, QString>> needed = {
@@ -120,7 +124,9 @@ int runDoctor(const QStringList& args)
     } else {
         for (const auto& [label, file] : needed) {
             QString why;
-            if (file.isEmpty())
+            if (file.isEmpty() && label == "Liturgy database" && ruleGivesNone)
+                problems << noLiturgy;
+            else if (file.isEmpty())
                 problems << label + " is not named in the INI file";
             else if (!FileExists(file))
                 problems << label + " " + file + " does not exist";

@@ -17,7 +17,8 @@ namespace {
 
 const char* kUsage = "sorvand generate --ini FILE --service ID --page-template GUID [--filter-template ID] "
                      "[--document ID] [--edition N] [--user N] [--sub-language N] [--sql CONNINFO] "
-                     "[--remove-optional] [--keep-line-breaks] [--pdf FILE [--impose]]";
+                     "[--remove-optional] [--keep-line-breaks] [--pdf FILE [--impose]] [--root PATH] "
+                     "[--setup-file NAME] [--verbose]";
 
 } // namespace
 
@@ -28,8 +29,8 @@ int runGenerate(const QStringList& args)
 {
     cOptions options(args,
                      {"ini", "service", "page-template", "filter-template", "document", "edition", "user",
-                      "sub-language", "sql", "pdf"},
-                     {"remove-optional", "keep-line-breaks", "impose"});
+                      "sub-language", "sql", "pdf", "root", "setup-file"},
+                     {"remove-optional", "keep-line-breaks", "impose", "verbose"});
     options.require({"ini", "service", "page-template"});
     if (options.has("impose"))
         options.require({"pdf"});
@@ -39,6 +40,8 @@ int runGenerate(const QStringList& args)
     if (!options.ok())
         return options.fail("generate", kUsage);
 
+    if (cOptions::iniMissing("generate", host.ini))
+        return 1;
     auto globals = cGlobals::acquire();
     gLanguageBase() = languageBaseForVersion(host.edition);
     gSubLanguage() = host.subLanguage;
@@ -52,6 +55,8 @@ int runGenerate(const QStringList& args)
     generation.pConnectionString = host.conninfo;
     generation.pVersion = host.edition;
     generation.pUser = host.user;
+    generation.pRootPath = options.value("root");
+    generation.pSetupFile = options.setupFile();
     generation.pServiceID = host.service;
     generation.pPageTemplateGUID = options.value("page-template");
     generation.pFilterTemplateID = *filterTemplate;
@@ -60,15 +65,17 @@ int runGenerate(const QStringList& args)
     generation.pRemoveLineBreakesInHymns = !options.has("keep-line-breaks");
     generation.pPreview = &preview;
     generation.pProgress = &progress;
-    generation.pStatus = [](const QString& text) {
-        if (!text.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    };
+    generation.pStatus = [&progress](const QString& text) { progress.setStatus(text); };
+    // The trace lines stay in the log unless asked for.
+    if (options.has("verbose"))
+        generation.pTrace = [&progress](const QString& text) { progress.printLine(text); };
     if (!generation.mRun()) {
-        std::fprintf(stderr, "sorvand generate: %s\n", qPrintable(generation.pError));
+        progress.finish();
+        std::fprintf(stderr, "sorvand generate: %s (edition %d)\n", qPrintable(generation.pError), host.edition);
         return 1;
     }
 
+    progress.finish();
     const cDocument& document = generation.pPublisherDocument.pDocument;
     std::printf("Document: %d\n", document.pID);
     std::printf("Name: %s\n", qPrintable(document.pDocName));
@@ -81,7 +88,9 @@ int runGenerate(const QStringList& args)
         booklet.pOutputPdfFile = pdf;
         booklet.pOutputWordApplication = preview.Application();
         booklet.pProgressBar = &progress;
-        if (!booklet.mPrintDocument(QString(), generation.pPrintFormat)) {
+        const bool imposed = booklet.mPrintDocument(QString(), generation.pPrintFormat);
+        progress.finish();
+        if (!imposed) {
             std::fprintf(stderr, "sorvand generate: the imposed PDF was not written\n");
             return 1;
         }

@@ -26,18 +26,19 @@ const char* kUsage = "sorvand print --ini FILE --document ID [--edition N] [--us
                      "  with --pdf the imposed document is written there and printed only when --printer "
                      "is given too; without it, it is printed on --printer or the default printer";
 
-// The status texts of the run, one line each on standard error.
+// The status texts of the run, shown with its progress.
 class cConsoleStatus : public iOutputStatusBar {
 public:
+    explicit cConsoleStatus(cConsoleProgress& progress) : mProgress(progress) {}
     QString panelText(int) const override { return mText; }
     void setPanelText(int, const QString& text) override
     {
-        if (!text.isEmpty() && text != mText)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
+        mProgress.setStatus(text);
         mText = text;
     }
 
 private:
+    cConsoleProgress& mProgress;
     QString mText;
 };
 
@@ -83,6 +84,8 @@ int runPrint(const QStringList& args)
     if (!options.ok())
         return options.fail("print", kUsage);
 
+    if (cOptions::iniMissing("print", host.ini))
+        return 1;
     auto globals = cGlobals::acquire();
     gLanguageBase() = languageBaseForVersion(host.edition);
     gAppTitle() = uiText(1001);
@@ -104,13 +107,13 @@ int runPrint(const QStringList& args)
 
     int printFormat = *givenFormat;
     if (printFormat < 0) {
-        const QString setupFile = options.value("setup-file", "TeskPublisherSetup.mdb");
+        const QString setupFile = options.setupFile();
         const QString root = resolveTemplateRoot(options.value("root"), host.ini, host.sqlMode, setupFile, host.edition);
         const QString guid = pageTemplateOf(document, host);
         const std::optional<int> format = guid.isEmpty() ? std::nullopt : printFormatOf(guid, root, setupFile, host);
         if (!format) {
-            std::fprintf(stderr, "sorvand print: the page template of document %d is not in the catalog; "
-                                 "give --print-format\n", *documentId);
+            std::fprintf(stderr, "sorvand print: the page template of document %d is not in the catalog of edition %d; "
+                                 "give --print-format\n", *documentId, host.edition);
             return 1;
         }
         printFormat = *format;
@@ -133,8 +136,8 @@ int runPrint(const QStringList& args)
                 return 1;
             }
         }
-        cConsoleStatus status;
         cConsoleProgress progress("Imposing");
+        cConsoleStatus status(progress);
         cPrintWord output;
         output.pFileName = document.pFileFullPath;
         output.pTypeOfOutput = printFormat;
@@ -147,6 +150,7 @@ int runPrint(const QStringList& args)
         output.mPrint(print ? cPrintWord::kPrint : "");
         output.mCleanUp();
         word.Quit();
+        progress.finish();
         if (!output.pOutputDone) {
             std::fprintf(stderr, "sorvand print: %s\n", qPrintable(gErrHandler().ErrDescription()));
             return 1;

@@ -62,6 +62,8 @@ int runService(const QStringList& args)
     const bool sqlMode = host.sqlMode;
     const QString& conninfo = host.conninfo;
     const bool withContent = options.has("content");
+    if (cOptions::iniMissing("service", ini))
+        return 1;
 
     cTeskPublisher publisher;
     publisher.setPTeskIniFile(ini);
@@ -84,8 +86,10 @@ int runService(const QStringList& args)
     QString error;
     const int typeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems
                            | (withContent ? cLiturgyItem::kReadText : 0);
-    if (!readServiceWithItems(host, typeOfRead, &progress, list, record, &error)) {
-        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(error));
+    const bool read = readServiceWithItems(host, typeOfRead, &progress, list, record, &error);
+    progress.finish();
+    if (!read) {
+        std::fprintf(stderr, "sorvand service: %s (edition %d)\n", qPrintable(error), host.edition);
         return 1;
     }
 

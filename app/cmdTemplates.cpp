@@ -53,7 +53,9 @@ int runTemplates(const QStringList& args)
     const QString& ini = host.ini;
     const bool sqlMode = host.sqlMode;
     const QString& conninfo = host.conninfo;
-    const QString setupFile = options.value("setup-file", "TeskPublisherSetup.mdb");
+    if (cOptions::iniMissing("templates", ini))
+        return 1;
+    const QString setupFile = options.setupFile();
     const QString root = resolveTemplateRoot(options.value("root"), ini, sqlMode, setupFile, host.edition);
 
     auto globals = cGlobals::acquire();
@@ -65,7 +67,8 @@ int runTemplates(const QStringList& args)
     category.pTeskIniFile = ini;
     category.pServiceID = host.service;
     if (!category.mResolve()) {
-        std::fprintf(stderr, "sorvand templates: no template group fits the liturgy template of service %d\n", host.service);
+        std::fprintf(stderr, "sorvand templates: no template group of edition %d fits the liturgy template of service %d\n",
+                     host.edition, host.service);
         return 1;
     }
     std::printf("Liturgy template: %d\n", category.pLiturgyTemplateID);
@@ -101,7 +104,7 @@ int runTemplates(const QStringList& args)
     cService record;
     QString error;
     if (!readServiceWithItems(host, cService::kReadItems, nullptr, list, record, &error)) {
-        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(error));
+        std::fprintf(stderr, "sorvand templates: %s (edition %d)\n", qPrintable(error), host.edition);
         return 1;
     }
 

@@ -1157,6 +1157,8 @@ private:
         QByteArray ini = "[Files]\r\n";
         for (const auto& [key, value] : files)
             ini += QByteArray(key) + "=" + value.toUtf8() + "\r\n";
+        // The command line's edition when none is given.
+        ini += "[Sorvand]\r\nEdition=" + QByteArray::number(mEdition) + "\r\n";
         writeFile(mLayout.ini(), ini);
     }
 };

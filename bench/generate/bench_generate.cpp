@@ -107,6 +107,7 @@ int main(int argc, char** argv)
                 stages[text] += stage.nsecsElapsed() / 1e6;
                 stage.restart();
             };
+            generation.pTrace = generation.pStatus;
             if (!generation.mRun())
                 throw cFailure(errNo::General, generation.pError);
             lastFile = generation.pPublisherDocument.pDocument.pFileFullPath;

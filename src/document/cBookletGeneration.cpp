@@ -13,6 +13,7 @@
 #include "service/cTListLiturgy.h"
 #include "templates/cCatalogRead.h"
 #include "templates/cOutlineIncludeRules.h"
+#include "templates/cPageTemplate.h"
 
 bool cBookletGeneration::fail(const QString& reason)
 {
@@ -22,9 +23,15 @@ bool cBookletGeneration::fail(const QString& reason)
 
 void cBookletGeneration::status(const QString& text)
 {
-    modLog::writeLog({text});
     if (pStatus)
         pStatus(text);
+}
+
+void cBookletGeneration::trace(const QString& text)
+{
+    modLog::writeLog({text});
+    if (pTrace)
+        pTrace(text);
 }
 
 bool cBookletGeneration::readService()
@@ -69,9 +76,7 @@ bool cBookletGeneration::readPageTemplate(QString& templateFile, QString& firstN
     if (!FileExists(templateFile))
         return fail("The page template's file " + templateFile + " does not exist.");
     cCatalogRead::numberUnlessNull(page, 1, 0, pPrintFormat);
-    int scale = 100;
-    cCatalogRead::numberUnlessNull(page, 2, 0, scale);
-    pPublisherDocument.pMusicScalePercentage = scale > 0 ? scale : 100;
+    pPublisherDocument.pMusicScalePercentage = cPageTemplates::musicScale(pVersion, page.rows[2][0]);
     if (pFilterTemplateID > 0) {
         const cResData filter =
             cCatalogRead::rows(pRootPath, pSetupFile, pSQLMode, pConnectionString,
@@ -90,7 +95,7 @@ bool cBookletGeneration::mRun()
         return fail(QStringLiteral("No preview to generate into."));
     if (pRootPath.isEmpty())
         pRootPath = resolveTemplateRoot(QString(), pTeskIniFile, pSQLMode, pSetupFile, pVersion);
-    status("Entry 1: generateNewDocument");
+    trace("Entry 1: generateNewDocument");
     if (!readService())
         return false;
 
@@ -165,10 +170,10 @@ bool cBookletGeneration::mRun()
     document.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
     document.pFilterTemplateID = pFilterTemplateID;
 
-    status("Before .mLoadDocument");
+    trace("Before .mLoadDocument");
     if (!document.mLoadDocument())
         return fail("The document " + prepare.pFreshCopy + " cannot be loaded: " + gErrHandler().ErrDescription());
-    status("After .mLoadDocument");
+    trace("After .mLoadDocument");
 
     cMergeServiceData merge;
     merge.pBrowser = pPreview;
@@ -180,12 +185,12 @@ bool cBookletGeneration::mRun()
     merge.pConnectionString = pConnectionString;
     if (!merge.mdoMerge())
         return fail("The service's fields cannot be merged: " + gErrHandler().ErrDescription());
-    status("After .mdoMerge");
+    trace("After .mdoMerge");
 
     if (!document.mGenerateDocument())
         return fail(pTList.ListCount() == 0 ? QStringLiteral("The service has no liturgy items.")
                                             : "The document cannot be generated: " + gErrHandler().ErrDescription());
-    status("After .mGenerateDocument");
+    trace("After .mGenerateDocument");
     if (!document.mSaveDocument(false))
         return fail("The document cannot be saved: " + gErrHandler().ErrDescription());
     return true;

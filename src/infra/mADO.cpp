@@ -507,8 +507,13 @@ QString ReadIni(const QString& iniFile, const QString& section, const QString& k
         const qsizetype equals = line.indexOf('=');
         if (!inSection || equals < 0)
             continue;
-        if (qstricmp(line.left(equals).trimmed().constData(), wantedKey.constData()) == 0)
-            return decodeIniText(line.mid(equals + 1).trimmed()).left(254);
+        if (qstricmp(line.left(equals).trimmed().constData(), wantedKey.constData()) == 0) {
+            QByteArray value = line.mid(equals + 1).trimmed();
+            // Hosts quote paths with spaces; the quotes are not part of the value.
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return decodeIniText(value).left(254);
+        }
     }
     return {};
 }

@@ -41,8 +41,8 @@ public:
 
     bool mRead();
     bool mWrite();
-    // With deleteFile true the document file goes too, but only from inside
-    // the document folder.
+    // Deletes the rows. With deleteFile true the document file goes too, when
+    // its path is known and lies inside the document folder.
     bool mDelete(bool deleteFile = false);
 
     static constexpr const char* kPublisherFile = "TeskPublisherDocs.mdb";

@@ -10,6 +10,14 @@ bool cPageTemplates::hasMusicScale(int version)
     return version == 358 || version == 3580 || version == 46 || version == 47;
 }
 
+int cPageTemplates::musicScale(int version, const QVariant& stored)
+{
+    if (!hasMusicScale(version) || stored.isNull())
+        return 100;
+    const int percent = stored.toInt();
+    return percent > 0 ? percent : 100;
+}
+
 bool cPageTemplates::mReadAll()
 {
     cErrFrame frame("cPageTemplates.mReadAll");
@@ -46,7 +54,7 @@ bool cPageTemplates::mReadAll()
             made.pRootPath = pRootPath;
             made.pSetupFile = pSetupFile;
             made.pVersion = pVersion;
-            made.pMusicScalePercentage = scale ? data.rows[11][row].toInt() : 100;
+            made.pMusicScalePercentage = musicScale(pVersion, scale ? data.rows[11][row] : QVariant());
             pPageTemplates.push_back(made);
         }
         result = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -49,4 +50,8 @@ public:
 
     // Editions whose catalog carries the score scale.
     static bool hasMusicScale(int version);
+    // The score scale in percent for the stored MusicScalePercentage: 100
+    // for editions without the column, and where the value is null or not
+    // positive (a picture cannot be scaled to nothing).
+    static int musicScale(int version, const QVariant& stored);
 };

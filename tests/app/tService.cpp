@@ -118,5 +118,26 @@ TEST_P(ServiceCommandTest, EveryDemoServiceListsItsTemplatesAndPrintedLines)
     }
 }
 
+TEST_P(ServiceCommandTest, TheEditionComesFromTheIniFileAndErrorsNameIt)
+{
+    int exitCode = -1;
+    const QStringList doctor = runCommand({"doctor", "--ini", ini}, &exitCode);
+    EXPECT_TRUE(doctor.contains("Edition: 47 (from the INI file)")) << qPrintable(doctor.join('\n'));
+
+    const QStringList service = runCommand({"service", "--ini", ini, "--service", "1", "--content"}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(error);
+    EXPECT_FALSE(error.contains("no such table")) << qPrintable(error);
+    EXPECT_FALSE(service.filter(QRegularExpression("^    score: ")).isEmpty()) << "the edition's hymnal and scores";
+
+    const QStringList templates = runCommand({"templates", "--ini", ini, "--service", "1"}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(error);
+    EXPECT_TRUE(templates.value(1).startsWith("Template group: {")) << qPrintable(templates.join('\n'));
+
+    runCommand({"templates", "--ini", ini, "--service", "1", "--edition", "45"}, &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(error.contains("no template group of edition 45 fits the liturgy template of service 1"))
+        << qPrintable(error);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceCommandTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL),
                          engineName);
