@@ -30,6 +30,9 @@ void cConsoleProgress::setValue(int value)
 {
     const int span = std::max(1, mMaximum - mMinimum);
     const int percent = std::clamp((value - mMinimum) * 100 / span, 0, 100);
+    // A full bar set back to its start is being cleared: that is no progress.
+    if (percent == 0 && mPercent == 100)
+        return;
     if (mTerminal) {
         if (percent == mPercent && mLineOpen)
             return;

@@ -33,6 +33,7 @@ void stages(cConsoleProgress& progress)
     progress.setRange(0, 40);
     for (int value = 0; value <= 40; ++value)
         progress.setValue(value);
+    progress.setValue(0); // the bar cleared at the end of the stage
     progress.setStatus("Saving");
     progress.setRange(0, 1);
     progress.setValue(0);
@@ -48,6 +49,7 @@ TEST(ConsoleProgress, OnATerminalOneLineUpdatedInPlace)
     const QStringList draws = text.chopped(1).split('\r', Qt::SkipEmptyParts);
     EXPECT_TRUE(draws.contains("\033[KReading the service 100%"));
     EXPECT_TRUE(draws.contains("\033[KReading the service 50%"));
+    EXPECT_EQ(draws.count("\033[KReading the service 0%"), 1) << "a cleared bar is not drawn as 0% again";
     EXPECT_EQ(draws.last(), "\033[KSaving 0%") << "the stage's own status text";
     EXPECT_FALSE(text.contains("Generating")) << "a stage with a status shows its status";
 
