@@ -1,5 +1,8 @@
 #include "cOptions.h"
 
+#include "infra/mADO.h"
+#include "infra/mVBFileDisk.h"
+
 #include <cstdio>
 
 cOptions::cOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& switches)
@@ -40,12 +43,26 @@ cHostContext cOptions::host()
     host.pTeskIniFile = value("ini");
     host.pSQLMode = has("sql");
     host.pConnectionString = value("sql");
-    host.pVersion = number("edition", 0).value_or(0);
+    host.pVersion = number("edition", ReadIni(host.pTeskIniFile, "Sorvand", "Edition").toInt()).value_or(0);
     host.pUser = number("user", 0).value_or(0);
     host.pSubLanguage = number("sub-language", 0).value_or(0);
     host.pRootPath = value("root");
     host.pSetupFile = value("setup-file", cHostContext::kDefaultSetupFile);
     return host;
+}
+
+bool cOptions::iniMissing(const char* command, const QString& ini)
+{
+    if (FileExists(ini))
+        return false;
+    std::fprintf(stderr, "sorvand %s: the INI file %s does not exist or cannot be read\n", command, qPrintable(ini));
+    return true;
+}
+
+int cOptions::failed(const char* command, const QString& reason, const cHostContext& host)
+{
+    std::fprintf(stderr, "sorvand %s: %s (edition %d)\n", command, qPrintable(reason), host.pVersion);
+    return 1;
 }
 
 int cOptions::fail(const char* command, const char* usage) const

@@ -25,8 +25,14 @@ public:
     // An error when one of the options was not given.
     void require(const QStringList& names);
     // The host context from --ini, --sql, --edition, --user, --sub-language,
-    // --root and --setup-file as given.
+    // --root and --setup-file as given; without --edition, the edition the
+    // INI file records (section "Sorvand", key "Edition"), else 0.
     cHostContext host();
+    // True, after saying so on standard error, when the INI file cannot be read.
+    static bool iniMissing(const char* command, const QString& ini);
+    // Prints the reason of a failed task, naming the edition used; returns
+    // the exit code 1.
+    static int failed(const char* command, const QString& reason, const cHostContext& host);
     // Prints the error and the usage line on standard error; returns the exit code 2.
     int fail(const char* command, const char* usage) const;
 

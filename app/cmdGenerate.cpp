@@ -27,7 +27,7 @@ int runGenerate(const QStringList& args)
     cOptions options(args,
                      {"ini", "service", "page-template", "filter-template", "document", "edition", "user",
                       "sub-language", "sql", "root", "setup-file", "pdf"},
-                     {"remove-optional", "keep-line-breaks", "impose"});
+                     {"remove-optional", "keep-line-breaks", "impose", "verbose"});
     options.require({"ini", "service", "page-template"});
     if (options.has("impose"))
         options.require({"pdf"});
@@ -38,6 +38,8 @@ int runGenerate(const QStringList& args)
     if (!options.ok())
         return options.fail("generate", kUsage);
 
+    if (cOptions::iniMissing("generate", host.pTeskIniFile))
+        return 1;
     cEngine engine(host);
     cConsoleProgress progress("Generating");
     cDocumentPreview preview;
@@ -50,14 +52,14 @@ int runGenerate(const QStringList& args)
     generation.pRemoveLineBreakesInHymns = !options.has("keep-line-breaks");
     generation.pPreview = &preview;
     generation.pProgress = &progress;
-    generation.pStatus = [](const QString& text) {
-        if (!text.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    };
-    if (const cOutcome generated = engine.generate(generation); !generated) {
-        std::fprintf(stderr, "sorvand generate: %s\n", qPrintable(generated.reason()));
-        return 1;
-    }
+    generation.pStatus = [&progress](const QString& text) { progress.setStatus(text); };
+    // The trace lines stay in the log unless asked for.
+    if (options.has("verbose"))
+        generation.pTrace = [&progress](const QString& text) { progress.printLine(text); };
+    const cOutcome generated = engine.generate(generation);
+    progress.finish();
+    if (!generated)
+        return cOptions::failed("generate", generated.reason(), host);
 
     const cDocument& document = generation.pPublisherDocument.pDocument;
     std::printf("Document: %d\n", document.pID);
@@ -65,10 +67,10 @@ int runGenerate(const QStringList& args)
     std::printf("File: %s\n", qPrintable(document.pFileFullPath));
     if (options.has("pdf")) {
         const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
-        if (const cOutcome written = engine.exportPdf(generation, pdf, options.has("impose")); !written) {
-            std::fprintf(stderr, "sorvand generate: %s\n", qPrintable(written.reason()));
-            return 1;
-        }
+        const cOutcome written = engine.exportPdf(generation, pdf, options.has("impose"));
+        progress.finish();
+        if (!written)
+            return cOptions::failed("generate", written.reason(), host);
         std::printf("PDF: %s\n", qPrintable(pdf));
     }
     std::fflush(stdout);

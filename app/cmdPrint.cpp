@@ -16,18 +16,20 @@ const char* kUsage = "sorvand print --ini FILE --document ID [--edition N] [--us
                      "  with --pdf the imposed document is written there and printed only when --printer "
                      "is given too; without it, it is printed on --printer or the default printer";
 
-// The status texts of the run, one line each on standard error.
+// The status texts of the run, shown with its progress.
 class cConsoleStatus : public iOutputStatusBar {
 public:
+    explicit cConsoleStatus(cConsoleProgress& progress) : mProgress(progress) {}
     QString panelText(int) const override { return mText; }
     void setPanelText(int, const QString& text) override
     {
         if (!text.isEmpty() && text != mText)
-            std::fprintf(stderr, "%s\n", qPrintable(text));
+            mProgress.setStatus(text);
         mText = text;
     }
 
 private:
+    cConsoleProgress& mProgress;
     QString mText;
 };
 
@@ -47,9 +49,11 @@ int runPrint(const QStringList& args)
     if (!options.ok())
         return options.fail("print", kUsage);
 
+    if (cOptions::iniMissing("print", host.pTeskIniFile))
+        return 1;
     cEngine engine(host);
-    cConsoleStatus status;
     cConsoleProgress progress("Imposing");
+    cConsoleStatus status(progress);
     cPrintRequest request;
     request.pDocumentID = *documentId;
     request.pPrintFormat = *givenFormat;
@@ -58,10 +62,10 @@ int runPrint(const QStringList& args)
     request.pPrinter = options.value("printer");
     request.pStatusBar = &status;
     request.pProgress = &progress;
-    if (const cOutcome printed = engine.printDocument(request); !printed) {
-        std::fprintf(stderr, "sorvand print: %s\n", qPrintable(printed.reason()));
-        return 1;
-    }
+    const cOutcome printed = engine.printDocument(request);
+    progress.finish();
+    if (!printed)
+        return cOptions::failed("print", printed.reason(), host);
     if (!request.pPdfFile.isEmpty())
         std::printf("%s\n", qPrintable(request.pPdfFile));
     if (request.pPrint)

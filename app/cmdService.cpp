@@ -54,15 +54,17 @@ int runService(const QStringList& args)
                                        "[--sub-language N] [--sql CONNINFO] [--content]");
     const bool withContent = options.has("content");
 
+    if (cOptions::iniMissing("service", host.pTeskIniFile))
+        return 1;
     cEngine engine(host);
     cOpenService service;
     cConsoleProgress progress("Reading liturgy items");
     const int typeOfRead = cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems
                            | (withContent ? cLiturgyItem::kReadText : 0);
-    if (const cOutcome opened = engine.openService(*serviceID, typeOfRead, &progress, service); !opened) {
-        std::fprintf(stderr, "sorvand service: %s\n", qPrintable(opened.reason()));
-        return 1;
-    }
+    const cOutcome opened = engine.openService(*serviceID, typeOfRead, &progress, service);
+    progress.finish();
+    if (!opened)
+        return cOptions::failed("service", opened.reason(), host);
 
     const cService& record = service.pService;
     printFields(record);

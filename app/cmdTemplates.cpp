@@ -29,12 +29,12 @@ int runTemplates(const QStringList& args)
                                          "[--sql CONNINFO] [--page-template GUID] [--remove-optional] [--root PATH] "
                                          "[--setup-file NAME]");
 
+    if (cOptions::iniMissing("templates", host.pTeskIniFile))
+        return 1;
     cEngine engine(host);
     cTemplateOffer offer;
-    if (const cOutcome offered = engine.offerTemplates(*serviceID, offer); !offered) {
-        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(offered.reason()));
-        return 1;
-    }
+    if (const cOutcome offered = engine.offerTemplates(*serviceID, offer); !offered)
+        return cOptions::failed("templates", offered.reason(), host);
     std::printf("Liturgy template: %d\n", offer.pLiturgyTemplateID);
     std::printf("Template group: %s %s\n", qPrintable(offer.pTemplateGroupGUID), qPrintable(offer.pTemplateGroupTitle));
     for (const cTemplateOffer::cFilter& filter : offer.pFilters) {
@@ -49,17 +49,13 @@ int runTemplates(const QStringList& args)
         return 0;
 
     cOpenService service;
-    if (const cOutcome opened = engine.openService(*serviceID, cService::kReadItems, nullptr, service); !opened) {
-        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(opened.reason()));
-        return 1;
-    }
+    if (const cOutcome opened = engine.openService(*serviceID, cService::kReadItems, nullptr, service); !opened)
+        return cOptions::failed("templates", opened.reason(), host);
     std::vector<cIncludeSetting> lines;
     if (const cOutcome printed = engine.printedLines(service, offer.pLiturgyTemplateID, options.value("page-template"),
                                                      options.has("remove-optional"), lines);
-        !printed) {
-        std::fprintf(stderr, "sorvand templates: %s\n", qPrintable(printed.reason()));
-        return 1;
-    }
+        !printed)
+        return cOptions::failed("templates", printed.reason(), host);
     const cTList& list = service.pTList;
     for (int row = 0; row < list.ListCount(); ++row) {
         const cIncludeSetting& setting = lines[row];

@@ -94,6 +94,8 @@ struct cLayout {
         QByteArray text = "[Files]\r\n";
         for (const auto& [key, value] : files)
             text += QByteArray(key) + "=" + value.toUtf8() + "\r\n";
+        // The command line's edition when none is given.
+        text += "[Sorvand]\r\nEdition=" + QByteArray::number(edition) + "\r\n";
         QFile file(ini());
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
             raiseFailure(errNo::PermissionDenied, "Cannot write " + ini());

@@ -107,6 +107,7 @@ int main(int argc, char** argv)
                 stages[text] += stage.nsecsElapsed() / 1e6;
                 stage.restart();
             };
+            generation.pTrace = generation.pStatus;
             if (const cOutcome run = generation.mRun(); !run)
                 throw cFailure(errNo::General, run.reason());
             lastFile = generation.pPublisherDocument.pDocument.pFileFullPath;

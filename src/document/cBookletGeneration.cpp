@@ -14,12 +14,19 @@
 #include "service/cTListLiturgy.h"
 #include "templates/cCatalogRead.h"
 #include "templates/cOutlineIncludeRules.h"
+#include "templates/cPageTemplate.h"
 
 void cBookletGeneration::status(const QString& text)
 {
-    modLog::writeLog({text});
     if (pStatus)
         pStatus(text);
+}
+
+void cBookletGeneration::trace(const QString& text)
+{
+    modLog::writeLog({text});
+    if (pTrace)
+        pTrace(text);
 }
 
 cOutcome cBookletGeneration::readPageTemplate(QString& templateFile, QString& firstName)
@@ -39,9 +46,7 @@ cOutcome cBookletGeneration::readPageTemplate(QString& templateFile, QString& fi
     if (!FileExists(templateFile))
         return cOutcome::failed("The page template's file " + templateFile + " does not exist.");
     cCatalogRead::numberUnlessNull(page, 1, 0, pPrintFormat);
-    int scale = 100;
-    cCatalogRead::numberUnlessNull(page, 2, 0, scale);
-    pPublisherDocument.pMusicScalePercentage = scale > 0 ? scale : 100;
+    pPublisherDocument.pMusicScalePercentage = cPageTemplates::musicScale(pHost.pVersion, page.rows[2][0]);
     if (pFilterTemplateID > 0) {
         const cResData filter =
             cCatalogRead::rows(root, pHost.pSetupFile, pHost.pSQLMode, pHost.pConnectionString,
@@ -59,7 +64,7 @@ cOutcome cBookletGeneration::mRun()
         return cOutcome::failed(QStringLiteral("No preview to generate into."));
     if (pHost.pRootPath.isEmpty())
         pHost.pRootPath = pHost.templateRoot();
-    status("Entry 1: generateNewDocument");
+    trace("Entry 1: generateNewDocument");
     if (cOutcome read = readServiceWithItems(pHost, pServiceID,
                                              cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
                                              nullptr, pTList, pService);
@@ -120,10 +125,10 @@ cOutcome cBookletGeneration::mRun()
     document.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
     document.pFilterTemplateID = pFilterTemplateID;
 
-    status("Before .mLoadDocument");
+    trace("Before .mLoadDocument");
     if (!document.mLoadDocument())
         return cOutcome::failed("The document " + prepare.pFreshCopy + " cannot be loaded: " + gErrHandler().ErrDescription());
-    status("After .mLoadDocument");
+    trace("After .mLoadDocument");
 
     cMergeServiceData merge;
     merge.pBrowser = pPreview;
@@ -131,12 +136,12 @@ cOutcome cBookletGeneration::mRun()
     setHostValues(merge, pHost);
     if (!merge.mdoMerge())
         return cOutcome::failed("The service's fields cannot be merged: " + gErrHandler().ErrDescription());
-    status("After .mdoMerge");
+    trace("After .mdoMerge");
 
     if (!document.mGenerateDocument())
         return cOutcome::failed(pTList.ListCount() == 0 ? QStringLiteral("The service has no liturgy items.")
                                             : "The document cannot be generated: " + gErrHandler().ErrDescription());
-    status("After .mGenerateDocument");
+    trace("After .mGenerateDocument");
     if (!document.mSaveDocument(false))
         return cOutcome::failed("The document cannot be saved: " + gErrHandler().ErrDescription());
     return cOutcome::done();

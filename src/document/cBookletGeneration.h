@@ -31,8 +31,10 @@ public:
     bool pRemoveLineBreakesInHymns = true;
     cDocumentPreview* pPreview = nullptr;
     iProgress* pProgress = nullptr;
-    // Status texts of the stages.
+    // Status texts of the stages, as the window's status bar shows them.
     std::function<void(const QString&)> pStatus;
+    // The trace lines the run writes to the log, for a caller that shows them too.
+    std::function<void(const QString&)> pTrace;
 
     // Runs the road.
     cOutcome mRun();
@@ -46,4 +48,5 @@ public:
 private:
     cOutcome readPageTemplate(QString& templateFile, QString& firstName);
     void status(const QString& text);
+    void trace(const QString& text);
 };

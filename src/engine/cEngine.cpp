@@ -87,6 +87,7 @@ cOutcome cEngine::checkInstallation(int serviceID, cInstallationReport& report) 
     auto fact = [&](const QString& name, const QString& value) { report.pFacts.append({name, value}); };
     fact("Language base", QString::number(gLanguageBase()));
     fact("Application title", gAppTitle());
+    fact("Edition", QString::number(mHost.pVersion));
 
     const QStringList databaseKeys = {"ServiceFile", "PlanFile", "LiturgyFile", "DocFile",
                                       "SystemFile",  "HymnFile", "DataFile"};
@@ -100,7 +101,13 @@ cOutcome cEngine::checkInstallation(int serviceID, cInstallationReport& report) 
     }
 
     const QString liturgy = mHost.storeFile(cHostContext::eStore::Liturgy);
-    fact("Liturgy database", liturgy + presence(FileExists(liturgy)));
+    // The INI file names a liturgy database, but the edition's rule gives
+    // none for this sub-language.
+    const bool ruleGivesNone = liturgy.isEmpty() && !mHost.files("LiturgyFile").isEmpty();
+    const QString noLiturgy = QStringLiteral("edition %1 has no liturgy database for sub-language %2")
+                                  .arg(mHost.pVersion)
+                                  .arg(mHost.pSubLanguage);
+    fact("Liturgy database", ruleGivesNone ? "none (" + noLiturgy + ")" : liturgy + presence(FileExists(liturgy)));
     fact("Template root", mHost.templateRoot());
 
     // The databases every service needs.
@@ -118,7 +125,9 @@ cOutcome cEngine::checkInstallation(int serviceID, cInstallationReport& report) 
     } else {
         for (const auto& [label, file] : needed) {
             QString why;
-            if (file.isEmpty())
+            if (file.isEmpty() && label == "Liturgy database" && ruleGivesNone)
+                report.pProblems << noLiturgy;
+            else if (file.isEmpty())
                 report.pProblems << label + " is not named in the INI file";
             else if (!FileExists(file))
                 report.pProblems << label + " " + file + " does not exist";
@@ -176,10 +185,10 @@ cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
     category.pRootPath = mHost.templateRoot();
     category.pServiceID = serviceID;
     if (!category.mResolve())
-        return cOutcome::failed(QStringLiteral("No template group fits the liturgy template of service %1 "
-                                               "(edition %2).")
-                                    .arg(serviceID)
-                                    .arg(mHost.pVersion));
+        return cOutcome::failed(QStringLiteral("No template group of edition %1 fits the liturgy template of "
+                                               "service %2.")
+                                    .arg(mHost.pVersion)
+                                    .arg(serviceID));
     offer.pLiturgyTemplateID = category.pLiturgyTemplateID;
     offer.pTemplateGroupGUID = category.pTemplateGroupGUID;
 
@@ -280,9 +289,10 @@ cOutcome cEngine::printDocument(const cPrintRequest& request) const
         const std::optional<int> format =
             guid && !guid->isEmpty() ? cPageTemplates::printFormatOf(mHost, *guid) : std::nullopt;
         if (!format)
-            return cOutcome::failed(QStringLiteral("The page template of document %1 is not in the catalog; "
-                                                   "name the print format.")
-                                        .arg(request.pDocumentID));
+            return cOutcome::failed(QStringLiteral("The page template of document %1 is not in the catalog of "
+                                                   "edition %2; name the print format.")
+                                        .arg(request.pDocumentID)
+                                        .arg(mHost.pVersion));
         printFormat = *format;
     }
     if (printFormat < cPageTemplate::kPlain || printFormat > cPageTemplate::kHalfSheet)

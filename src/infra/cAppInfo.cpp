@@ -25,7 +25,10 @@ QString appPath()
 
 QString writableAppPath()
 {
-    const QString own = appPath();
+    // SORVAND_REPORT_FOLDER stands in for the component's folder, so that a
+    // run (the test programs' among them) can keep its reports apart.
+    const QString given = qEnvironmentVariable("SORVAND_REPORT_FOLDER");
+    const QString own = given.isEmpty() ? appPath() : given;
     QTemporaryFile probe(own + "/.sorvand-probe-XXXXXX");
     if (!own.isEmpty() && probe.open())
         return own;

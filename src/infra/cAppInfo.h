@@ -9,8 +9,9 @@ namespace cAppInfo {
 QString appPath();
 // The component's library file.
 QString appFile();
-// appPath() when files can be written there, else the per-user log folder
-// (no trailing separator): where ERRORS.TXT and trace.log go.
+// appPath() (or the folder SORVAND_REPORT_FOLDER names) when files can be
+// written there, else the per-user log folder (no trailing separator): where
+// ERRORS.TXT and trace.log go.
 QString writableAppPath();
 
 int major();

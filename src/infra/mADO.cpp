@@ -517,8 +517,11 @@ std::vector<cIniEntry> parseIni(QByteArray data)
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
-        entries.push_back({section, line.left(equals).trimmed().toLower(),
-                           decodeIniText(line.mid(equals + 1).trimmed()).left(254)});
+        QByteArray value = line.mid(equals + 1).trimmed();
+        // Hosts quote paths with spaces; the quotes are not part of the value.
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        entries.push_back({section, line.left(equals).trimmed().toLower(), decodeIniText(value).left(254)});
     }
     return entries;
 }

@@ -5,6 +5,7 @@
 #include "infra/cHostContext.h"
 #include "infra/mADO.h"
 #include "infra/mVBFileDisk.h"
+#include "infra/modLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,12 +192,6 @@ bool cDocument::mDelete(bool deleteTheFile)
     cErrFrame frame("cDocument.mDelete");
     bool result = false;
     try {
-        if (deleteTheFile) {
-            const bool safe = (pFileName.isEmpty() || isBareName(pFileName)) && liesInside(pFileFullPath, documentFolder());
-            if (!safe)
-                raiseFailure(errNo::PermissionDenied,
-                             "The document file " + pFileFullPath + " lies outside the document folder and is not deleted.");
-        }
         const QString id = QString::number(pID);
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
         const cConnectionRef documents = openDatabase(docFile, pSQLMode, pConnectionString);
@@ -209,8 +204,17 @@ bool cDocument::mDelete(bool deleteTheFile)
                        "DELETE FROM tbTeskPublisherDocuments WHERE DocumentID=" + id, kResExecute);
             closeConnection(publisherFile);
         }
-        if (deleteTheFile)
-            deleteFile(pFileFullPath);
+        // The file goes only when the record named it (after mRead) and it
+        // lies in the document folder; a stored name that leads elsewhere
+        // must not delete someone else's file.
+        if (deleteTheFile && !pFileFullPath.isEmpty()) {
+            if ((pFileName.isEmpty() || isBareName(pFileName)) && liesInside(pFileFullPath, documentFolder()))
+                deleteFile(pFileFullPath);
+            else
+                modLog::writeLog({"The document file " + pFileFullPath
+                                      + " lies outside the document folder and is not deleted.",
+                                  "cDocument", "mDelete"});
+        }
         result = true;
     } catch (...) {
         frame.handle();

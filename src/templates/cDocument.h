@@ -43,8 +43,8 @@ public:
 
     bool mRead();
     bool mWrite();
-    // With deleteFile true the document file goes too, but only from inside
-    // the document folder.
+    // Deletes the rows. With deleteFile true the document file goes too, when
+    // its path is known and lies inside the document folder.
     bool mDelete(bool deleteFile = false);
     // The page template of this system's row for the document; none when
     // the document has no such row (it was not made by this system).

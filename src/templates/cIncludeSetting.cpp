@@ -66,5 +66,6 @@ std::shared_ptr<cIncludeSetting> cIncludeSettings::match(const QString& lineGuid
             return byComponent ? byComponent : setting;
         }
     }
-    return nullptr;
+    // A line added after the settings were made prints as its component does.
+    return overruleIncludeSetting(lineComponent);
 }

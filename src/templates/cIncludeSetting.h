@@ -43,7 +43,8 @@ public:
 
     // The setting of a line: the first whose bookmark is the line's GUID;
     // when its component differs from the line's, the first of the line's
-    // component instead (when there is one). nullptr when none matches.
+    // component instead (when there is one). A line no bookmark names takes
+    // the first setting of its component; nullptr when there is none.
     std::shared_ptr<cIncludeSetting> match(const QString& lineGuid, int lineComponent) const;
     // The first setting of the component; nullptr when there is none.
     std::shared_ptr<cIncludeSetting> overruleIncludeSetting(int component) const;

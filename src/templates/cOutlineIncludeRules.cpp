@@ -67,7 +67,9 @@ void cOutlineIncludeRules::keepScoreIfAllowed(int row, cIncludeSetting& setting)
     const int component = componentOf(*pTList, row);
     if (component == 200)
         return;
-    const bool noScores = (component >= 202 && component <= 209) || (component >= 211 && component <= 216)
+    // A song (209) keeps a score it has a music file for; readings and
+    // headings never print one.
+    const bool noScores = (component >= 202 && component <= 208) || (component >= 211 && component <= 216)
                           || component == 220 || component == 221;
     if (noScores || !hasMusicFile(*itemOf(row), contentOf(*pTList, row)))
         setting.pIncludeScore = false;
@@ -92,12 +94,12 @@ bool cOutlineIncludeRules::loadIncludeSettings(const QString& pageTemplateGUID)
             pTList->setItemValues("Status", row, false);
             if (!found)
                 continue;
+            // A line no setting covers prints nothing: under a template with
+            // settings the template decides what is shown, not the defaults.
             const auto matched = settings.match(pTList->ItemValues("GUID", row).toString(), componentOf(*pTList, row));
-            if (!matched)
-                continue;
             // Each line gets its own copy: the switches are per line, even
             // where several lines match one setting by their component.
-            auto own = std::make_shared<cIncludeSetting>(*matched);
+            auto own = matched ? std::make_shared<cIncludeSetting>(*matched) : std::make_shared<cIncludeSetting>();
             if (own->pIncludeScore)
                 keepScoreIfAllowed(row, *own);
             pTList->setItemValues("Status", row, true);

@@ -11,6 +11,14 @@ bool cPageTemplates::hasMusicScale(int version)
     return version == 358 || version == 3580 || version == 46 || version == 47;
 }
 
+int cPageTemplates::musicScale(int version, const QVariant& stored)
+{
+    if (!hasMusicScale(version) || stored.isNull())
+        return 100;
+    const int percent = stored.toInt();
+    return percent > 0 ? percent : 100;
+}
+
 bool cPageTemplates::mReadAll()
 {
     cErrFrame frame("cPageTemplates.mReadAll");
@@ -45,7 +53,7 @@ bool cPageTemplates::mReadAll()
             numberUnlessNull(data, 9, row, made.pDisplayPriority);
             made.pHTMLDescriptionFile = text(data, 10, row);
             setHostValues(made, hostContextOf(*this));
-            made.pMusicScalePercentage = scale ? data.rows[11][row].toInt() : 100;
+            made.pMusicScalePercentage = musicScale(pVersion, scale ? data.rows[11][row] : QVariant());
             pPageTemplates.push_back(made);
         }
         result = true;

@@ -3,6 +3,7 @@
 #include "infra/cHostContext.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -55,4 +56,8 @@ public:
     // The print format of the page template with the GUID; none when the
     // catalog has no such template.
     static std::optional<int> printFormatOf(const cHostContext& host, const QString& guid);
+    // The score scale in percent for the stored MusicScalePercentage: 100
+    // for editions without the column, and where the value is null or not
+    // positive (a picture cannot be scaled to nothing).
+    static int musicScale(int version, const QVariant& stored);
 };

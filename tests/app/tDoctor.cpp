@@ -1,6 +1,7 @@
 #include "support/cSorvandProgram.h"
 #include "support/cTestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -70,7 +71,48 @@ TEST_P(DoctorTest, ReportsTheInstallation)
     EXPECT_TRUE(other.out.startsWith("Language base: 8000\nApplication title: Sorvand by Veldra\n"));
 }
 
+TEST_P(DoctorTest, PointsTheRightWay)
+{
+    // The template root of the setup database every other command uses by default.
+    QDir().mkpath(dir.path() + "/Templates/Sorvand");
+    QFile(dir.path() + "/Templates/Sorvand/TeskPublisherSetup.mdb").open(QIODevice::WriteOnly);
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(("TemplatePath=" + dir.path() + "/Templates/\n").toUtf8());
+    file.close();
+    cRun run = runSorvand(base({"--edition", "47"}));
+    EXPECT_TRUE(run.out.contains("\nTemplate root: " + dir.path() + "/Templates/Sorvand/\n")) << qPrintable(run.out);
+
+    // The INI file names a liturgy database; the edition's rule gives none for sub-language 3.
+    run = runSorvand(base({"--edition", "47", "--sub-language", "3"}));
+    EXPECT_TRUE(run.out.contains("\nLiturgy database: none (edition 47 has no liturgy database for sub-language 3)\n"))
+        << qPrintable(run.out);
+    EXPECT_FALSE(run.err.contains("not named")) << qPrintable(run.err);
+    if (GetParam() == eEngine::SQLite) {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains("sorvand doctor: edition 47 has no liturgy database for sub-language 3"))
+            << qPrintable(run.err);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DoctorTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
+
+TEST(Commands, AMissingIniFileIsNamed)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/none.ini";
+    const QStringList commands[] = {
+        {"service", "--service", "1"},
+        {"templates", "--service", "1"},
+        {"generate", "--service", "1", "--page-template", "{P}"},
+        {"print", "--document", "1"},
+    };
+    for (const QStringList& command : commands) {
+        const cRun run = runSorvand(command + QStringList{"--ini", ini});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(command.front());
+        EXPECT_EQ(run.err, "sorvand " + command.front() + ": the INI file " + ini + " does not exist or cannot be read\n");
+    }
+}
 
 TEST(Doctor, BadInstallationsFailWithTheReason)
 {
@@ -88,7 +130,11 @@ TEST(Doctor, BadInstallationsFailWithTheReason)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(("[Files]\nPlanFile=" + dir.path() + "/Plan.mdb\nServiceFile=" + dir.path() + "/Gone.mdb\n").toUtf8());
     file.close();
+    // The program's reports go to the folder the test names, not beside the library.
+    const QString report = qEnvironmentVariable("SORVAND_REPORT_FOLDER") + "/ERRORS.TXT";
+    QFile::remove(report);
     run = runSorvand({"doctor", "--ini", ini, "--service", "1"});
+    EXPECT_TRUE(QFile::exists(report));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("ServiceFile " + dir.path() + "/Gone.mdb does not exist"));
     EXPECT_TRUE(run.err.contains("PlanFile " + dir.path() + "/Plan.mdb cannot be opened: Unrecognized database format"));

@@ -2,6 +2,7 @@
 #include "support/cTestEnvironment.h"
 
 #include "cDemoParish.h"
+#include "service/cTList.h"
 
 #include <QRegularExpression>
 
@@ -113,6 +114,64 @@ TEST_P(ServiceCommandTest, EveryDemoServiceListsItsTemplatesAndPrintedLines)
         ASSERT_EQ(exitCode, 0) << qPrintable(error);
         EXPECT_GE(printed.filter(printedLine).size(), 15) << "service " << service;
         EXPECT_FALSE(printed.filter(printedLine).filter("\tTeskSongTitle\t").isEmpty());
+    }
+}
+
+TEST_P(ServiceCommandTest, TheEditionComesFromTheIniFileAndErrorsNameIt)
+{
+    int exitCode = -1;
+    const QStringList doctor = runCommand({"doctor", "--ini", ini}, &exitCode);
+    EXPECT_TRUE(doctor.contains("Edition: 47 (from the INI file)")) << qPrintable(doctor.join('\n'));
+
+    const QStringList service = runCommand({"service", "--ini", ini, "--service", "1", "--content"}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(error);
+    EXPECT_FALSE(error.contains("no such table")) << qPrintable(error);
+    EXPECT_FALSE(service.filter(QRegularExpression("^    score: ")).isEmpty()) << "the edition's hymnal and scores";
+
+    const QStringList templates = runCommand({"templates", "--ini", ini, "--service", "1"}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(error);
+    EXPECT_TRUE(templates.value(1).startsWith("Template group: {")) << qPrintable(templates.join('\n'));
+
+    runCommand({"templates", "--ini", ini, "--service", "1", "--edition", "45"}, &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(error.contains("No template group of edition 45 fits the liturgy template of service 1"))
+        << qPrintable(error);
+}
+
+TEST_P(ServiceCommandTest, ALineAddedAfterTheTemplatesSettingsPrintsAsTheTemplateSays)
+{
+    // An optional hymn added to the stored order of service 1, under a GUID
+    // no include setting names.
+    const QString serviceFile = ReadIni(ini, "Files", "ServiceFile");
+    const QString conninfo = server ? server->serverConnectionString : QString();
+    {
+        const cConnectionRef services = openDatabase(serviceFile, server != nullptr, conninfo);
+        ASSERT_TRUE(services);
+        const cResData stored = getResData(services, "SELECT TListData FROM tbServices WHERE Event_ID=1", 3);
+        ASSERT_FALSE(stored.isEmpty());
+        cTList order;
+        order.LoadAndAdd(stored.rows[0][0].toByteArray());
+        const int hymn = order.Add("[Valgfri] Ekstra salme");
+        order.setItemValues("ComponentID", hymn, 200);
+        order.setItemValues("ContentID", hymn, order.ItemValues("ContentID", 1));
+        order.setItemValues("GUID", hymn, "BrelADDED0001");
+        services->execute({"UPDATE tbServices SET TListData=? WHERE Event_ID=1", {order.Save()}});
+    }
+    closeConnection(serviceFile);
+
+    // The single-sheet page template prints the titles of hymns only.
+    const QString singleSheet = "{992517F4-7A61-51C1-ACA0-F269D059B474}";
+    for (const bool removeOptional : {false, true}) {
+        QStringList args{"templates", "--ini", ini, "--service", "1", "--page-template", singleSheet};
+        if (removeOptional)
+            args << "--remove-optional";
+        int exitCode = -1;
+        const QStringList lines = runCommand(args, &exitCode);
+        ASSERT_EQ(exitCode, 0) << qPrintable(error);
+        const QStringList added = lines.filter("\tBrelADDED0001\t");
+        ASSERT_EQ(added.size(), 1) << qPrintable(lines.join('\n'));
+        EXPECT_TRUE(added[0].contains(removeOptional ? "\t200\ttitle=no\tcontent=no\t" : "\t200\ttitle=yes\tcontent=no\t"))
+            << qPrintable(added[0]);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/cTestEnvironment.h"
 
 #include "infra/CErrHandler.h"
+#include "infra/cAppInfo.h"
 #include "infra/cErrFrame.h"
 #include "infra/modLog.h"
 
@@ -176,4 +177,19 @@ TEST_F(ErrHandlerTest, TraceWritesEveryPushedName)
     gErrHandler().setTraceExecution(false);
     const QString trace = QFileInfo(gErrHandler().Destination()).absolutePath() + "/trace.log";
     EXPECT_EQ(readText(trace), "cA.one\r\ncB.two\r\n");
+}
+
+TEST_F(ErrHandlerTest, ReportAndTraceStayOutOfTheBuildTree)
+{
+    // The test programs point the report folder into their temporary home.
+    const QString reports = qEnvironmentVariable("SORVAND_REPORT_FOLDER");
+    ASSERT_FALSE(reports.isEmpty());
+    failOuter("Division by zero");
+    gErrHandler().setTraceExecution(true);
+    gErrHandler().setTraceExecution(false);
+    for (const QString& file : {gErrHandler().Destination(), reports + "/trace.log"}) {
+        EXPECT_TRUE(QFile::exists(file)) << qPrintable(file);
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(reports).absoluteFilePath()) << qPrintable(file);
+        EXPECT_NE(QFileInfo(file).absolutePath(), cAppInfo::appPath()) << qPrintable(file);
+    }
 }

@@ -30,7 +30,13 @@ TEST(ReadIni, WindowsPrivateProfileSemantics)
                                        "ServiceFile=second.mdb\r\n"
                                        "Long=" + QByteArray(300, 'L') + "\r\n"
                                        "Church=Sankt Ols kyrka \xC3\xB6\r\n"
-                                       "Latin=Bj\xF8rgvin\r\n");
+                                       "Latin=Bj\xF8rgvin\r\n"
+                                       "Quoted=\"/srv/my parish/Service.mdb\"\r\n"
+                                       "QuotedPadded = \" padded \" \r\n"
+                                       "DoubleQuoted=\"\"twice\"\"\r\n"
+                                       "OneQuote=\"open\r\n"
+                                       "Inner=say \"hi\"\r\n"
+                                       "LoneQuote=\"\r\n");
     struct cCase {
         const char* section;
         const char* key;
@@ -47,6 +53,12 @@ TEST(ReadIni, WindowsPrivateProfileSemantics)
         {"Files", "Long", QString(254, 'L')},
         {"Files", "Church", QString::fromUtf8("Sankt Ols kyrka \xC3\xB6")},
         {"Files", "Latin", QString::fromUtf8("Bj\xC3\xB8rgvin")},
+        {"Files", "Quoted", "/srv/my parish/Service.mdb"},
+        {"Files", "QuotedPadded", " padded "},
+        {"Files", "DoubleQuoted", "\"twice\""},
+        {"Files", "OneQuote", "\"open"},
+        {"Files", "Inner", "say \"hi\""},
+        {"Files", "LoneQuote", "\""},
     };
     for (const cCase& c : cases)
         EXPECT_EQ(ReadIni(path, c.section, c.key), c.value) << c.section << "/" << c.key;

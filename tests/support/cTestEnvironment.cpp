@@ -12,8 +12,10 @@ namespace cTestEnvironment {
 
 void redirectUserFolders(const QString& root)
 {
-    for (const char* sub : {"config", "data", "home", "home/Documents"})
+    for (const char* sub : {"config", "data", "home", "home/Documents", "reports"})
         QDir().mkpath(root + "/" + sub);
+    // ERRORS.TXT and trace.log, which would go beside the library in the build tree.
+    qputenv("SORVAND_REPORT_FOLDER", (root + "/reports").toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
     qputenv("HOME", (root + "/home").toUtf8());

@@ -15,7 +15,8 @@
 
 namespace cTestEnvironment {
 
-// Points XDG_CONFIG_HOME, XDG_DATA_HOME, HOME and the documents folder below root.
+// Points XDG_CONFIG_HOME, XDG_DATA_HOME, HOME, the documents folder and the
+// report folder (SORVAND_REPORT_FOLDER) below root.
 void redirectUserFolders(const QString& root);
 
 // The conninfo of the test PostgreSQL server (SORVAND_TEST_PG), or empty.

@@ -103,6 +103,28 @@ TEST_P(CatalogTest, GroupsFiltersAndPageTemplatesByEdition)
     EXPECT_TRUE(prompt->shown.empty());
 }
 
+TEST_P(CatalogTest, AScoreScaleThatIsNullOrNotPositiveIsAHundredPercent)
+{
+    parish->exec(eStore::Setup, {"INSERT INTO tbBrelPageTemplates (ID, GUID, Title, Description, FilterTemplateGUID, MusicScalePercentage, Version) VALUES (60, 'P-NULL', 'x', 'x', 'F-BOOK-47', NULL, 47)"});
+    parish->exec(eStore::Setup, {"INSERT INTO tbBrelPageTemplates (ID, GUID, Title, Description, FilterTemplateGUID, MusicScalePercentage, Version) VALUES (61, 'P-ZERO', 'x', 'x', 'F-BOOK-47', 0, 47)"});
+    cPageTemplates pages;
+    place(pages, 47);
+    pages.pFilterTemplateID = filterID(47);
+    ASSERT_TRUE(pages.mReadAll());
+    ASSERT_EQ(pages.pPageTemplates.size(), 4u);
+    EXPECT_EQ(pages.pPageTemplates[2].pMusicScalePercentage, 100) << "null";
+    EXPECT_EQ(pages.pPageTemplates[3].pMusicScalePercentage, 100) << "zero";
+
+    // Generation reads the scale of its page template by the same rule.
+    struct cCase {
+        int version;
+        QVariant stored;
+        int percent;
+    } const cases[] = {{47, 70, 70}, {47, QVariant(), 100}, {358, 0, 100}, {46, -5, 100}, {45, 70, 100}};
+    for (const cCase& c : cases)
+        EXPECT_EQ(cPageTemplates::musicScale(c.version, c.stored), c.percent) << c.version << " " << c.stored.toString().toStdString();
+}
+
 TEST_P(CatalogTest, NullInARequiredColumnEndsTheRead)
 {
     parish->exec(eStore::Setup, {"INSERT INTO tbBrelPageTemplates (ID, GUID, Title, Description, FilterTemplateGUID, Version) VALUES (50, 'P-BAD', NULL, 'x', 'F-BOOK-47', 47)"});
@@ -146,7 +168,8 @@ TEST_P(CatalogTest, IncludeSettingsAndTheirMatching)
     EXPECT_EQ(settings.match("BrelKYRIE", 201)->pGUID, "S3")
         << "GUID matches, component differs: the first setting of the line's component";
     EXPECT_EQ(settings.match("BrelHYMN", 209)->pGUID, "S2") << "no setting of the new component: the match stays";
-    EXPECT_EQ(settings.match("BrelNONE", 13), nullptr);
+    EXPECT_EQ(settings.match("BrelNEW", 201)->pGUID, "S3") << "a line added later: the first of its component";
+    EXPECT_EQ(settings.match("BrelNEW", 209), nullptr) << "nor bookmark nor component";
 
     EXPECT_FALSE(settings.mReadAll()) << "reading twice meets the keys again";
     EXPECT_EQ(prompt->shown.size(), 1u);

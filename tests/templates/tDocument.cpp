@@ -122,16 +122,32 @@ TEST_P(DocumentTest, DeleteRemovesRowsAndOnlyFilesInsideTheDocumentFolder)
     ASSERT_TRUE(doc.mDelete(true));
     EXPECT_FALSE(QFile::exists(file));
 
-    // A stored file name that climbs out of the document folder is refused, rows and all.
+    // A stored file name that climbs out of the document folder: the rows go, the file stays.
     const QString outside = parish->folder + "/precious.txt";
     QFile(outside).open(QIODevice::WriteOnly);
     parish->exec(eStore::Documents, {"INSERT INTO tbDocuments (ID, DocName, FileName, DocClass, DocType, Branche, Owner, DateCreated, Event_ID) VALUES (10, 'x', '../precious', 'txt', 40, 0, 3, '2026-01-01', 1)"});
     cDocument hostile = document(10);
     ASSERT_TRUE(hostile.mRead());
-    EXPECT_FALSE(hostile.mDelete(true));
+    EXPECT_TRUE(hostile.mDelete(true));
     EXPECT_TRUE(QFile::exists(outside));
-    EXPECT_EQ(count(eStore::Documents, "SELECT COUNT(*) FROM tbDocuments WHERE ID=10"), "1");
-    EXPECT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(count(eStore::Documents, "SELECT COUNT(*) FROM tbDocuments WHERE ID=10"), "0");
+    EXPECT_TRUE(prompt->shown.empty());
+}
+
+TEST_P(DocumentTest, DeleteWithoutAReadDeletesTheRowsAndNoFile)
+{
+    cDocument written = document();
+    ASSERT_TRUE(written.mRead());
+    ASSERT_TRUE(written.mWrite());
+
+    // The window's delete command knows only the document's ID.
+    cDocument doc = document();
+    ASSERT_TRUE(doc.mDelete(true));
+    EXPECT_EQ(count(eStore::Documents, "SELECT COUNT(*) FROM tbDocuments WHERE ID=8"), "0");
+    EXPECT_EQ(count(eStore::Documents, "SELECT COUNT(*) FROM tbSermons WHERE Doc_ID=8"), "0");
+    EXPECT_EQ(count(eStore::PublisherDocs, "SELECT COUNT(*) FROM tbTeskPublisherDocuments WHERE DocumentID=8"), "0");
+    EXPECT_TRUE(QFile::exists(file)) << "a path the record never named is not guessed";
+    EXPECT_TRUE(prompt->shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentTest,

@@ -92,11 +92,13 @@ TEST_P(OutlineRulesTest, ScoresAreKeptOnlyWhereTheyCanExist)
     parish->exec(eStore::Liturgy, {"INSERT INTO tbLitMusic (Content_ID, FileName) VALUES (5, 'song5.png')"});
     parish->exec(eStore::Liturgy, {"INSERT INTO tbLitMusic (Content_ID, FileName) VALUES (6, '')"});
     fill({{"Hymn", 200, 100001, "BrelH"}, {"Song with music", 209, 5, "BrelS5"}, {"Song without", 13, 6, "BrelS6"},
-          {"Reading", 203, 4, "BrelR"}, {"[Optional hymn]", 200, 100002, "BrelO"}, {"Own text", 13, 10005, "BrelU"}});
+          {"Reading", 203, 4, "BrelR"}, {"[Optional hymn]", 200, 100002, "BrelO"}, {"Own text", 13, 10005, "BrelU"},
+          {"Song without music", 209, 6, "BrelS7"}});
     list.ItemObject(5)->pDataFile = parish->file(eStore::Service);
     for (const char* guid : {"BrelH", "BrelO"})
         setting(guid, 200, true);
     setting("BrelS5", 209, true);
+    setting("BrelS7", 209, true);
     setting("BrelS6", 13, true);
     setting("BrelR", 203, true);
     setting("BrelU", 13, true);
@@ -105,7 +107,8 @@ TEST_P(OutlineRulesTest, ScoresAreKeptOnlyWhereTheyCanExist)
     outline.pRemoveOptionalItems = true;
     ASSERT_TRUE(outline.loadIncludeSettings("P-BOOK"));
     EXPECT_TRUE(of(0).pIncludeScore) << "a hymn keeps its score";
-    EXPECT_FALSE(of(1).pIncludeScore) << "component 209 never prints a score";
+    EXPECT_TRUE(of(1).pIncludeScore) << "a song keeps the score of its music file";
+    EXPECT_FALSE(of(6).pIncludeScore) << "a song without a music file has no score";
     EXPECT_FALSE(of(2).pIncludeScore) << "only an empty file name: no score";
     EXPECT_FALSE(of(3).pIncludeScore);
     EXPECT_FALSE(of(5).pIncludeScore) << "a user text has no music and its database no music table";
@@ -120,6 +123,26 @@ TEST_P(OutlineRulesTest, ScoresAreKeptOnlyWhereTheyCanExist)
     kept.loadIncludeSettings("P-BOOK");
     EXPECT_TRUE(of(4).pIncludeTitle);
     EXPECT_TRUE(of(4).pIncludeContent);
+}
+
+TEST_P(OutlineRulesTest, LinesTheTemplateDoesNotCoverTakeTheirComponentsSettingOrNothing)
+{
+    fill({{"Hymn", 200, 100001, "BrelH"}, {"[Valgfri] Ekstra salme", 200, 100002, "BrelNEW"},
+          {"Kyrie", 13, 1, "BrelK"}});
+    parish->exec(eStore::Setup, {"INSERT INTO tbBrelIncludeSettings (GUID, PageTemplateGUID, LiturgyTemplateID, ComponentID, TeskBookMark, IncludeTitle, TitleMSWordStyle, IncludeContent, IncludeScore, Version) VALUES ('S', 'P-BOOK', 12, 200, 'BrelH', -1, 'TemplateTitle', 0, 0, 47)"});
+    for (const bool removeOptional : {false, true}) {
+        cOutlineIncludeRules outline = rules();
+        outline.pRemoveOptionalItems = removeOptional;
+        ASSERT_TRUE(outline.loadIncludeSettings("P-BOOK"));
+        EXPECT_EQ(of(1).pIncludeTitle, !removeOptional) << "the optional rule reaches an added line";
+        EXPECT_FALSE(of(1).pIncludeContent) << "an added hymn prints as the template's hymns do";
+        EXPECT_EQ(of(1).pTitleMSWordStyle, "TemplateTitle");
+        EXPECT_FALSE(of(2).pIncludeTitle) << "no setting of its component: nothing is printed";
+        EXPECT_FALSE(of(2).pIncludeContent);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(list.ItemValues("Status", row).toBool()) << row;
+    }
+    EXPECT_TRUE(prompt->shown.empty());
 }
 
 TEST_P(OutlineRulesTest, LinesMatchedByComponentGetTheirOwnSetting)

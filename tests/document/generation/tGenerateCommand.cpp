@@ -28,6 +28,8 @@ TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
     const QString file = files("DocumentPath") + QString("%1.DOC").arg(document.captured(1).toInt(), 8, 10, QChar('0'));
     EXPECT_TRUE(run.out.contains("File: " + file + "\n")) << qPrintable(run.out);
     EXPECT_TRUE(run.err.contains("Generating: 100%"));
+    for (const char* trace : {"Entry 1: generateNewDocument", "Before .mLoadDocument", "After .mdoMerge"})
+        EXPECT_FALSE(run.err.contains(trace)) << "trace lines stay in the log: " << trace;
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_TRUE(out.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1"));
@@ -35,10 +37,11 @@ TEST_P(GenerateCommandTest, GeneratesTheBookletOfTheFirstSundayAndItsPdf)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5) == "%PDF-");
 
-    // Again into the same document: same ID, same file.
-    args << "--document" << document.captured(1);
+    // Again into the same document: same ID, same file; the trace shown as asked.
+    args << "--document" << document.captured(1) << "--verbose";
     const cRun again = runSorvand(args);
     ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_TRUE(again.err.contains("\nBefore .mLoadDocument\n")) << qPrintable(again.err);
     EXPECT_TRUE(again.out.contains("Document: " + document.captured(1) + "\n"));
     EXPECT_TRUE(again.out.contains("File: " + file + "\n"));
 }

@@ -3,6 +3,7 @@
 
 #include "outputTestSupport.h"
 #include "support/cSorvandProgram.h"
+#include "resources/cStringTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,8 @@ TEST_F(cPrintCommandTest, ImposesADocumentInItsPageTemplatesFormat)
     // a given print format wins; the half-sheet's page limit is checked first
     const cRun tooLong = runSorvand({"print", "--ini", ini, "--document", "1", "--print-format", "3", "--pdf", path("half.pdf")});
     EXPECT_EQ(tooLong.exitCode, 1);
-    EXPECT_TRUE(tooLong.err.contains("cannot be more than 1 page")) << qPrintable(tooLong.err);
+    // In the demo parish's language: its INI file records edition 47.
+    EXPECT_TRUE(tooLong.err.contains(LoadResString(languageBaseForVersion(47) + 1155))) << qPrintable(tooLong.err);
     EXPECT_FALSE(QFile::exists(path("half.pdf")));
 
     const cRun missing = runSorvand({"print", "--ini", ini, "--document", "99", "--pdf", path("none.pdf")});
