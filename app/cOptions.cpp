@@ -3,6 +3,8 @@
 #include "infra/mADO.h"
 #include "infra/mVBFileDisk.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 cOptions::cOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& switches)
@@ -53,10 +55,17 @@ cHostContext cOptions::host()
 
 bool cOptions::iniMissing(const char* command, const QString& ini)
 {
-    if (FileExists(ini))
-        return false;
-    std::fprintf(stderr, "sorvand %s: the INI file %s does not exist or cannot be read\n", command, qPrintable(ini));
-    return true;
+    const QFileInfo info(toLocalPath(ini));
+    if (info.exists() && (!info.isFile() || info.size() > kMaxIniFileBytes)) {
+        std::fprintf(stderr, "sorvand %s: %s is no INI file (not a plain file, or larger than %lld bytes)\n", command,
+                     qPrintable(ini), static_cast<long long>(kMaxIniFileBytes));
+        return true;
+    }
+    if (!FileExists(ini)) {
+        std::fprintf(stderr, "sorvand %s: the INI file %s does not exist or cannot be read\n", command, qPrintable(ini));
+        return true;
+    }
+    return false;
 }
 
 int cOptions::failed(const char* command, const QString& reason, const cHostContext& host)

@@ -47,7 +47,8 @@ bool folderExists(const QString& path)
 }
 
 // Opens the database as every reader would; the error handler's description
-// tells why it failed.
+// tells why it failed. A database file without tables (made empty, or
+// truncated to its header) opens but holds nothing to read.
 bool opens(const QString& file, bool sqlMode, const QString& serverConnectionString, QString* why)
 {
     const cConnectionRef connection =
@@ -56,8 +57,13 @@ bool opens(const QString& file, bool sqlMode, const QString& serverConnectionStr
         *why = gErrHandler().ErrDescription();
         return false;
     }
+    bool empty = false;
+    if (!sqlMode)
+        empty = getResData(connection, "SELECT count(*) FROM sqlite_master WHERE type='table'", kResText).text == "0";
     closeConnection(file);
-    return true;
+    if (empty)
+        *why = QStringLiteral("it holds no tables (an empty database)");
+    return !empty;
 }
 
 // The version of the word processor a document run would start, or "missing".
@@ -238,7 +244,14 @@ cOutcome cEngine::printedLines(cOpenService& service, int liturgyTemplateID, con
 cOutcome cEngine::generate(cBookletGeneration& generation) const
 {
     generation.pHost = mHost;
-    return generation.mRun();
+    // The reads under the generation report a failure and go on (a missing
+    // table, a lost server): the booklet is then made but not whole.
+    const int failures = gErrHandler().FailureCount();
+    const cOutcome run = generation.mRun();
+    if (run && gErrHandler().FailureCount() != failures)
+        return cOutcome::failed("The booklet was saved, but it is incomplete: " + gErrHandler().LastFailure()
+                                + " (the log names every failure).");
+    return run;
 }
 
 cOutcome cEngine::exportPdf(cBookletGeneration& generation, const QString& pdfFile, bool impose) const

@@ -63,8 +63,15 @@ void CErrHandler::Pop()
     mStackPointer = std::max(0, mStackPointer - 1);
 }
 
+void CErrHandler::NoteFailure(const QString& description)
+{
+    ++mFailureCount;
+    mLastFailure = description;
+}
+
 void CErrHandler::HandleError(const cFailure& failure)
 {
+    NoteFailure(failure.description());
     mErrNumber = failure.number();
     mErrLine = failure.line();
     mErrDescription = failure.description();

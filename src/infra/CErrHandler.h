@@ -32,6 +32,12 @@ public:
     void HandleError(const cFailure& failure);
     int pCurStackPointer() const { return mStackPointer; }
 
+    // Every failure reported so far, through HandleError or by the database
+    // layer's own message: a task that lets its procedures report and go on
+    // compares the count before and after, to know it is incomplete.
+    void NoteFailure(const QString& description);
+    int FailureCount() const { return mFailureCount; }
+    QString LastFailure() const { return mLastFailure; }
     long ErrNumber() const { return mErrNumber; }
     int ErrLine() const { return mErrLine; }
     QString ErrDescription() const { return mErrDescription; }
@@ -53,6 +59,8 @@ private:
     bool mIncludeExpandedInfo = true;
     bool mDisplayMsgOnError = true;
     bool mTraceExecution = false;
+    int mFailureCount = 0;
+    QString mLastFailure;
     long mErrNumber = 0;
     int mErrLine = 0;
     QString mErrDescription;

@@ -17,7 +17,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QUrl>
 
+#include <algorithm>
 #include <mutex>
 
 
@@ -42,10 +44,67 @@ QString dataSource(const QString& connectionString)
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
-// key=value pairs of a libpq conninfo string; values may be single-quoted
-// with backslash escapes.
+bool isConnectionUri(const QString& text)
+{
+    const QString start = text.trimmed();
+    return start.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || start.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+// The parts of a connection URI, postgresql://user:password@host:port/dbname?key=value&...,
+// as the key=value pairs of a conninfo string. A failure never quotes the text.
+QList<std::pair<QString, QString>> parseConnectionUri(const QString& uri)
+{
+    QString rest = uri.trimmed().section(QLatin1String("://"), 1);
+    QList<std::pair<QString, QString>> pairs;
+    auto decoded = [](const QString& part) { return QUrl::fromPercentEncoding(part.toUtf8()); };
+    QString query;
+    if (const qsizetype at = rest.indexOf('?'); at >= 0) {
+        query = rest.mid(at + 1);
+        rest = rest.left(at);
+    }
+    QString path;
+    if (const qsizetype at = rest.indexOf('/'); at >= 0) {
+        path = rest.mid(at + 1);
+        rest = rest.left(at);
+    }
+    if (const qsizetype at = rest.lastIndexOf('@'); at >= 0) {
+        const QString userInfo = rest.left(at);
+        rest = rest.mid(at + 1);
+        const qsizetype colon = userInfo.indexOf(':');
+        pairs.append({QStringLiteral("user"), decoded(colon < 0 ? userInfo : userInfo.left(colon))});
+        if (colon >= 0)
+            pairs.append({QStringLiteral("password"), decoded(userInfo.mid(colon + 1))});
+    }
+    if (!rest.isEmpty()) {
+        // host:port; a bracketed IPv6 address keeps its colons
+        const qsizetype close = rest.lastIndexOf(']');
+        const qsizetype colon = rest.lastIndexOf(':');
+        if (colon > close) {
+            pairs.append({QStringLiteral("host"), decoded(rest.left(colon)).remove('[').remove(']')});
+            pairs.append({QStringLiteral("port"), decoded(rest.mid(colon + 1))});
+        } else {
+            pairs.append({QStringLiteral("host"), decoded(rest).remove('[').remove(']')});
+        }
+    }
+    if (!path.isEmpty())
+        pairs.append({QStringLiteral("dbname"), decoded(path)});
+    for (const QString& parameter : query.split('&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals <= 0)
+            raiseFailure(errNo::Database, QStringLiteral("Invalid connection URI: a parameter is not of the form key=value."));
+        pairs.append({decoded(parameter.left(equals)).toLower(), decoded(parameter.mid(equals + 1))});
+    }
+    return pairs;
+}
+
+// key=value pairs of a libpq conninfo string (values may be single-quoted
+// with backslash escapes), or of a connection URI. A failure names no part
+// of the text: it may be a password.
 QList<std::pair<QString, QString>> parseConninfo(const QString& conninfo)
 {
+    if (isConnectionUri(conninfo))
+        return parseConnectionUri(conninfo);
     QList<std::pair<QString, QString>> pairs;
     qsizetype i = 0;
     const qsizetype n = conninfo.size();
@@ -62,7 +121,8 @@ QList<std::pair<QString, QString>> parseConninfo(const QString& conninfo)
             key += conninfo[i++];
         skipSpace();
         if (i >= n || conninfo[i] != '=')
-            raiseFailure(errNo::Database, "Invalid connection string: missing \"=\" after \"" + key + "\"");
+            raiseFailure(errNo::Database, QStringLiteral("Invalid connection string: a part of it is not of the form "
+                                                         "key=value (quote values that hold spaces)."));
         ++i;
         skipSpace();
         QString value;
@@ -419,8 +479,10 @@ cResData getResData(const cConnectionRef& connection, const cSql& sql, short ret
         }
     } catch (const cFailure& failure) {
         if (!silent) {
-            if (cGlobals::current() != nullptr)
+            if (cGlobals::current() != nullptr) {
+                gErrHandler().NoteFailure(failure.description());
                 gPrompt().show(failure.description(), gAppTitle(), ePromptIcon::None, ePromptButtons::Ok);
+            }
             modLog::writeLog({QString::number(failure.number()), failure.description(), "mADO", "getResData"});
         }
     }
@@ -458,14 +520,108 @@ QString sqlName(const QString& column)
     return column;
 }
 
+namespace {
+
+// Conninfo keys whose values are shown in logs and messages; every other
+// value (a password under any spelling, an unknown key) is masked.
+bool isShownKey(const QString& key)
+{
+    static const QStringList shown = {"host", "hostaddr", "port", "dbname", "user", "connect_timeout",
+                                      "sslmode", "application_name", "client_encoding", "keepalives",
+                                      "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                      "tcp_user_timeout", "target_session_attrs", "options", "service"};
+    return shown.contains(key.toLower());
+}
+
+// A conninfo string with every value but those of the shown keys, and every
+// part that is not key=value, replaced; the layout is kept.
+QString maskConninfo(const QString& text)
+{
+    QString masked;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            masked += text[i++];
+            continue;
+        }
+        QString key;
+        while (i < n && text[i] != '=' && !text[i].isSpace())
+            key += text[i++];
+        qsizetype j = i;
+        while (j < n && text[j].isSpace())
+            ++j;
+        if (j >= n || text[j] != '=') {
+            masked += QStringLiteral("*****");
+            continue;
+        }
+        masked += key + text.mid(i, j - i + 1);
+        i = j + 1;
+        while (i < n && text[i].isSpace())
+            masked += text[i++];
+        const qsizetype start = i;
+        if (i < n && text[i] == '\'') {
+            ++i;
+            while (i < n && text[i] != '\'') {
+                if (text[i] == '\\')
+                    ++i;
+                ++i;
+            }
+            ++i;
+        } else {
+            while (i < n && !text[i].isSpace()) {
+                if (text[i] == '\\')
+                    ++i;
+                ++i;
+            }
+        }
+        i = std::min(i, n);
+        masked += isShownKey(key) ? text.mid(start, i - start) : QStringLiteral("*****");
+    }
+    return masked;
+}
+
+// A connection URI with its password, and every query value but those of
+// the shown keys, replaced.
+QString maskConnectionUri(const QString& uri)
+{
+    const qsizetype scheme = uri.indexOf(QLatin1String("://")) + 3;
+    QString rest = uri.mid(scheme);
+    QString query;
+    if (const qsizetype at = rest.indexOf('?'); at >= 0) {
+        query = rest.mid(at + 1);
+        rest = rest.left(at);
+    }
+    if (const qsizetype at = rest.lastIndexOf('@'); at >= 0) {
+        const QString userInfo = rest.left(at);
+        if (const qsizetype colon = userInfo.indexOf(':'); colon >= 0)
+            rest = userInfo.left(colon) + ":*****" + rest.mid(at);
+    }
+    QStringList parameters;
+    for (const QString& parameter : query.split('&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = parameter.indexOf('=');
+        const QString key = equals < 0 ? QString() : parameter.left(equals);
+        parameters << (isShownKey(key) ? parameter : (key.isEmpty() ? QStringLiteral("*****") : key + "=*****"));
+    }
+    return uri.left(scheme) + rest + (query.isEmpty() ? QString() : "?" + parameters.join('&'));
+}
+
+} // namespace
+
 QString maskConnectionString(const QString& connectionString)
 {
-    static const QRegularExpression password(
-        QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^'\\]|\\.)*'|[^;\s]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString masked = connectionString;
-    masked.replace(password, QStringLiteral("\\1\\2*****"));
-    return masked;
+    if (isConnectionUri(connectionString))
+        return maskConnectionUri(connectionString.trimmed());
+    // The desktop provider's form: "Provider=...;Data Source=...;Pwd=...;"
+    if (connectionString.contains(QLatin1String("Provider="), Qt::CaseInsensitive)) {
+        static const QRegularExpression password(
+            QStringLiteral(R"(\b(password|pwd)(\s*=\s*)('(?:[^'\\]|\\.)*'|[^;]*))"),
+            QRegularExpression::CaseInsensitiveOption);
+        QString masked = connectionString;
+        masked.replace(password, QStringLiteral("\\1\\2*****"));
+        return masked;
+    }
+    return maskConninfo(connectionString);
 }
 
 // --- INI files -----------------------------------------------------------
@@ -536,7 +692,7 @@ QString ReadIni(const QString& iniFile, const QString& section, const QString& k
         return {};
     const QString path = toLocalPath(iniFile);
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
+    if (!info.isFile() || !info.isReadable() || info.size() > kMaxIniFileBytes)
         return {};
     static std::mutex guard;
     static QHash<QString, cIniFile> cache;

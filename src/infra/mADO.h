@@ -136,5 +136,8 @@ QString sqlName(const QString& column);
 // The connection string with any password replaced, for logs and messages.
 QString maskConnectionString(const QString& connectionString);
 
+// The largest INI file read; a larger one, or one that is not a plain file
+// (a device, a folder), reads as empty.
+constexpr qint64 kMaxIniFileBytes = 1024 * 1024;
 // The value of the key in the section of the INI file; empty when missing.
 QString ReadIni(const QString& iniFile, const QString& section, const QString& key);

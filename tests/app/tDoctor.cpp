@@ -1,3 +1,4 @@
+#include "cDemoPageTemplates.h"
 #include "support/cSorvandProgram.h"
 #include "support/cTestEnvironment.h"
 
@@ -20,6 +21,8 @@ protected:
                     FAIL() << "SORVAND_TEST_PG is not set";
                 GTEST_SKIP() << "no PostgreSQL server for the tests";
             }
+            // a database with a table of its own: an empty one is a fault
+            made->exec({"CREATE TABLE tbKept (ID INTEGER)"});
             databases.push_back(std::move(made));
         }
         databases.front()->exec({"CREATE TABLE tbServices (ID INTEGER PRIMARY KEY, Event_ID INTEGER)",
@@ -114,6 +117,27 @@ TEST(Commands, AMissingIniFileIsNamed)
     }
 }
 
+// A parish's own templates are never replaced unless asked; what is not an
+// INI file is named as such.
+TEST(Commands, ExistingTemplatesAndOddIniFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString own = QDir(dir.path()).filePath(demoPageTemplates().front().fileName);
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the parish's own");
+    file.close();
+    const cRun refused = runSorvand({"make-templates", "--out", dir.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("--force")) << qPrintable(refused.err);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the parish's own");
+
+    const cRun device = runSorvand({"doctor", "--ini", "/dev/zero"});
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_TRUE(device.err.contains("is no INI file")) << qPrintable(device.err);
+}
+
 TEST(Doctor, BadInstallationsFailWithTheReason)
 {
     QTemporaryDir dir;
@@ -128,7 +152,13 @@ TEST(Doctor, BadInstallationsFailWithTheReason)
     junk.close();
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("[Files]\nPlanFile=" + dir.path() + "/Plan.mdb\nServiceFile=" + dir.path() + "/Gone.mdb\n").toUtf8());
+    // An empty file is an empty database to SQLite: it opens, but holds nothing.
+    QFile empty(dir.path() + "/System.mdb");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    file.write(("[Files]\nPlanFile=" + dir.path() + "/Plan.mdb\nServiceFile=" + dir.path() + "/Gone.mdb\nSystemFile="
+                + dir.path() + "/System.mdb\n")
+                   .toUtf8());
     file.close();
     // The program's reports go to the folder the test names, not beside the library.
     const QString report = qEnvironmentVariable("SORVAND_REPORT_FOLDER") + "/ERRORS.TXT";
@@ -139,6 +169,8 @@ TEST(Doctor, BadInstallationsFailWithTheReason)
     EXPECT_TRUE(run.err.contains("ServiceFile " + dir.path() + "/Gone.mdb does not exist"));
     EXPECT_TRUE(run.err.contains("PlanFile " + dir.path() + "/Plan.mdb cannot be opened: Unrecognized database format"));
     EXPECT_TRUE(run.err.contains("DocFile is not named in the INI file"));
+    EXPECT_TRUE(run.err.contains("SystemFile " + dir.path() + "/System.mdb cannot be opened: it holds no tables"))
+        << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains("Detail plan: no"));
 
     run = runSorvand({"doctor", "--ini", ini, "--sql", "host=127.0.0.1 port=1 dbname=x user=y password=Hidden-Pw-9"});

@@ -4,6 +4,8 @@
 #include "infra/modLog.h"
 
 #include <QFile>
+#include <QMap>
+#include <QUrl>
 
 namespace {
 
@@ -58,6 +60,20 @@ TEST(ConnectionString, PasswordsAreMasked)
     EXPECT_EQ(maskConnectionString("host=db password=s3cret user=u"), "host=db password=***** user=u");
     EXPECT_EQ(maskConnectionString("host=db password = 'a b\\'c' user=u"), "host=db password = ***** user=u");
     EXPECT_EQ(maskConnectionString("Provider=X;Pwd=abc;User ID=u"), "Provider=X;Pwd=*****;User ID=u");
+    // No part of a password in any form: after a ";", under a misspelled
+    // key, split by a space, or in a connection URI.
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {"host=db password=AB;CD user=u", "host=db password=***** user=u"},
+        {"host=db passwrd=Typo-1 port=5", "host=db passwrd=***** port=5"},
+        {"host=db password=Sec ret99 user=u", "host=db password=***** ***** user=u"},
+        {"postgresql://sexton:S3cret@db.local:5432/veldra", "postgresql://sexton:*****@db.local:5432/veldra"},
+        {"postgres://db.local/veldra?password=S3cret&sslmode=require",
+         "postgres://db.local/veldra?password=*****&sslmode=require"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(maskConnectionString(c.in), c.out) << qPrintable(c.in);
 }
 
 TEST(LanguageTables, ServerModeSuffixes)
@@ -233,6 +249,18 @@ TEST_F(ConnectionFailureTest, ServerThatRefusesAndWrongPassword)
                                     + " dbname=parish user=sexton password=Refused-Secret-1",
                                 "Refused-Secret-1");
 
+    // The URI form, a password holding ";", a misspelled key and a value
+    // split by a space reach the same report, without the secret.
+    const QString closed = "127.0.0.1:" + QString::number(closedPort);
+    for (const auto& [connection, secret] : QList<std::pair<QString, QString>>{
+             {"postgresql://sexton:Uri-Secret-3@" + closed + "/parish", "Uri-Secret-3"},
+             {"host=127.0.0.1 port=1 user=sexton password=AB;Semi-Secret-4", "Semi-Secret-4"},
+             {"host=127.0.0.1 port=1 user=sexton passwrd=Typo-Secret-5", "Typo-Secret-5"},
+             {"host=127.0.0.1 port=1 user=sexton password=Sec Split-Secret-6", "Split-Secret-6"}}) {
+        prompt->shown.clear();
+        expectReportedWithoutSecret("Service.mdb", connection, secret);
+    }
+
     const QString server = cTestEnvironment::postgresConninfo();
     if (server.isEmpty()) {
         if (cTestEnvironment::postgresRequired())
@@ -246,4 +274,15 @@ TEST_F(ConnectionFailureTest, ServerThatRefusesAndWrongPassword)
     }
     prompt->shown.clear();
     expectReportedWithoutSecret("Service.mdb", parts.join(' ') + " password=Wrong-Secret-2", "Wrong-Secret-2");
+
+    // The same server reached through the URI form of its conninfo.
+    QMap<QString, QString> values;
+    for (const QString& part : server.split(' ', Qt::SkipEmptyParts))
+        values.insert(part.section('=', 0, 0), part.section('=', 1));
+    const QString uri = "postgresql://" + values["user"] + ":" + QUrl::toPercentEncoding(values["password"]) + "@"
+                        + values["host"] + ":" + values["port"] + "/" + values["dbname"];
+    const cConnectionRef connection = getConnection("Plan.mdb", uri);
+    ASSERT_TRUE(connection) << qPrintable(gErrHandler().ErrDescription());
+    EXPECT_EQ(getResData(connection, "SELECT 1 + 1", kResText).text, "2");
+    closeConnection("Plan.mdb");
 }

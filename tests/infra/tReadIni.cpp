@@ -67,3 +67,25 @@ TEST(ReadIni, WindowsPrivateProfileSemantics)
     EXPECT_EQ(ReadIni("", "Files", "ServiceFile"), "");
     EXPECT_EQ(getFolder(ReadIni(path, "Files", "ServiceFile")), "C:\\Data\\");
 }
+
+// A file is read again when it changes; what is not a plain file of a sane
+// size (a device that never ends, a folder, a huge file) reads as empty.
+TEST(ReadIni, ChangedAndUnreadableFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Veldra.ini";
+    auto write = [&](const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("[Files]\nPlanFile=/a/Plan.mdb\n");
+    EXPECT_EQ(ReadIni(path, "Files", "PlanFile"), "/a/Plan.mdb");
+    write("[Files]\nPlanFile=/second/Plan.mdb\n");
+    EXPECT_EQ(ReadIni(path, "Files", "PlanFile"), "/second/Plan.mdb");
+
+    EXPECT_EQ(ReadIni("/dev/zero", "Files", "PlanFile"), "");
+    EXPECT_EQ(ReadIni(dir.path(), "Files", "PlanFile"), "");
+    write("[Files]\nPlanFile=/big/Plan.mdb\n" + QByteArray(kMaxIniFileBytes, ';'));
+    EXPECT_EQ(ReadIni(path, "Files", "PlanFile"), "");
+}

@@ -525,7 +525,9 @@ void cSession::quit()
             // the office is ended below in any case
         }
         try {
-            desktop->terminate();
+            // an office that never came up has no desktop to end
+            if (desktop.is())
+                desktop->terminate();
         } catch (const uno::Exception&) {
             // a dying office breaks the call; the wait below tells
         }

@@ -122,6 +122,21 @@ TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
     }
 }
 
+// A read that fails on the way (here: the staff table is gone) is reported
+// and the run goes on, but it must not end as a success.
+TEST_P(GenerateCommandTest, AReadThatFailsOnTheWayEndsTheRunAsFailed)
+{
+    open("PlanFile")->execute("DROP TABLE tbStaff");
+    QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(0),
+                     "--edition", "47", "--user", "1"};
+    if (sqlMode())
+        args << "--sql" << conninfo();
+    const cRun run = runSorvand(args);
+    EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains("incomplete")) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains("tbStaff")) << qPrintable(run.err);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GenerateCommandTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
 
 } // namespace

@@ -100,6 +100,24 @@ TEST_F(cWordTest, AMissingOfficeProgramIsAClearFailure)
     EXPECT_TRUE(message.contains("LibreOffice is not installed")) << qPrintable(message);
 }
 
+// An office that starts but never answers (frozen, or unable to write its
+// profile) ends the start-up with a failure; nothing crashes on the way out.
+TEST_F(cWordTest, AnOfficeThatNeverAnswersIsAClearFailure)
+{
+    const QString program = path("frozen-office");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    cWordApplication::cOptions options;
+    options.program = program;
+    options.startTimeoutMs = 1500;
+    const QString message = failureOf([&] { cWordApplication word(options); });
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_TRUE(message.contains("LibreOffice")) << qPrintable(message);
+}
+
 TEST_F(cWordTest, ShowingWithoutADisplayFailsInsteadOfHanging)
 {
     const QByteArray display = qgetenv("DISPLAY");
