@@ -5,9 +5,10 @@
 #include "document/cBookletGeneration.h"
 #include "document/cDocumentPreview.h"
 #include "document/cTeskPublisherDocument.h"
-#include "infra/cFailure.h"
+#include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
 #include "resources/cStringTable.h"
+#include "templates/cPageTemplate.h"
 
 #include <QFileInfo>
 
@@ -73,25 +74,19 @@ int runGenerate(const QStringList& args)
     std::printf("Document: %d\n", document.pID);
     std::printf("Name: %s\n", qPrintable(document.pDocName));
     std::printf("File: %s\n", qPrintable(document.pFileFullPath));
-    if (options.has("impose")) {
-        // The imposed sheet of the page template's print format, made in the
-        // same office that generated the booklet.
+    if (options.has("pdf")) {
+        // The PDF is made from the saved file, as printing makes it, in the
+        // office that generated the booklet: imposed in the page template's
+        // print format, or the document as it stands.
         cTeskPublisherDocument& booklet = generation.pPublisherDocument;
         const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
         booklet.pOutputPdfFile = pdf;
         booklet.pOutputWordApplication = preview.Application();
         booklet.pProgressBar = &progress;
-        if (!booklet.mPrintDocument(QString(), generation.pPrintFormat)) {
-            std::fprintf(stderr, "sorvand generate: the imposed PDF was not written\n");
-            return 1;
-        }
-        std::printf("PDF: %s\n", qPrintable(pdf));
-    } else if (options.has("pdf")) {
-        const QString pdf = QFileInfo(options.value("pdf")).absoluteFilePath();
-        try {
-            preview.Document()->ExportAsPDF(pdf);
-        } catch (const cFailure& failure) {
-            std::fprintf(stderr, "sorvand generate: the PDF cannot be written: %s\n", qPrintable(failure.description()));
+        const int printFormat = options.has("impose") ? generation.pPrintFormat : cPageTemplate::kPlain;
+        if (!booklet.mPrintDocument(QString(), printFormat)) {
+            std::fprintf(stderr, "sorvand generate: the PDF was not written: %s\n",
+                         qPrintable(gErrHandler().ErrDescription()));
             return 1;
         }
         std::printf("PDF: %s\n", qPrintable(pdf));

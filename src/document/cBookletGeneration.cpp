@@ -144,8 +144,11 @@ bool cBookletGeneration::mRun()
     } else {
         prepared = prepare.mCreateDocument();
     }
-    if (!prepared)
-        return fail("The document file cannot be prepared: " + gErrHandler().ErrDescription());
+    if (!prepared) {
+        const QString reason = gErrHandler().ErrDescription();
+        discard(prepare);
+        return fail("The document file cannot be prepared: " + reason);
+    }
 
     cTeskPublisherDocument& document = pPublisherDocument;
     document.pDocument = prepare.pDocument;
@@ -167,7 +170,7 @@ bool cBookletGeneration::mRun()
 
     status("Before .mLoadDocument");
     if (!document.mLoadDocument())
-        return fail("The document " + prepare.pFreshCopy + " cannot be loaded: " + gErrHandler().ErrDescription());
+        return failAfterPreparing(prepare, "The document " + prepare.pFreshCopy + " cannot be loaded: ");
     status("After .mLoadDocument");
 
     cMergeServiceData merge;
@@ -179,14 +182,43 @@ bool cBookletGeneration::mRun()
     merge.pSQLMode = pSQLMode;
     merge.pConnectionString = pConnectionString;
     if (!merge.mdoMerge())
-        return fail("The service's fields cannot be merged: " + gErrHandler().ErrDescription());
+        return failAfterPreparing(prepare, "The service's fields cannot be merged: ");
     status("After .mdoMerge");
 
-    if (!document.mGenerateDocument())
-        return fail(pTList.ListCount() == 0 ? QStringLiteral("The service has no liturgy items.")
-                                            : "The document cannot be generated: " + gErrHandler().ErrDescription());
+    if (!document.mGenerateDocument()) {
+        if (pTList.ListCount() == 0) {
+            discard(prepare);
+            return fail(QStringLiteral("The service has no liturgy items."));
+        }
+        return failAfterPreparing(prepare, "The document cannot be generated: ");
+    }
     status("After .mGenerateDocument");
     if (!document.mSaveDocument(false))
-        return fail("The document cannot be saved: " + gErrHandler().ErrDescription());
+        return failAfterPreparing(prepare, "The document cannot be saved: ");
     return true;
+}
+
+bool cBookletGeneration::failAfterPreparing(cPrepareDocument& prepare, const QString& reason)
+{
+    const QString description = gErrHandler().ErrDescription();
+    discard(prepare);
+    return fail(reason + description);
+}
+
+// A generation that fails leaves nothing half made: a new document's record
+// and file go again. A document generated again keeps its saved file (the
+// fresh copy is a temporary file) and its record.
+void cBookletGeneration::discard(cPrepareDocument& prepare)
+{
+    pPreview->ShowBlank();
+    cDocument& made = prepare.pDocument;
+    if (pDocumentID > 0)
+        return;
+    if (gRBMode()) {
+        if (!made.pFileFullPath.isEmpty())
+            deleteFile(made.pFileFullPath);
+        return;
+    }
+    if (made.pID > 0)
+        made.mDelete(!made.pFileFullPath.isEmpty());
 }

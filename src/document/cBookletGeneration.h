@@ -9,6 +9,7 @@
 #include <functional>
 
 class cDocumentPreview;
+class cPrepareDocument;
 class iProgress;
 
 // The road of one generation without a window, in the window's order:
@@ -51,6 +52,8 @@ public:
 
 private:
     bool fail(const QString& reason);
+    bool failAfterPreparing(cPrepareDocument& prepare, const QString& reason);
+    void discard(cPrepareDocument& prepare);
     bool readService();
     bool readPageTemplate(QString& templateFile, QString& firstName);
     void status(const QString& text);

@@ -65,9 +65,7 @@ bool cMergeServiceData::mdoMerge()
         cWordSelection selection = doc.ActiveWindow().Selection();
         const cService& service = *pService;
 
-        const QString time = (service.pTime.isValid() && service.pTime != QTime(0, 0))
-                                 ? documentTimeText(service.pTime, pVersion)
-                                 : QString();
+        const QString time = documentTimeText(service.pTime, pVersion);
         const std::pair<const char*, QString> fields[] = {
             {"<<FeastName>>", getLongFeastName(service.pFeastID)},
             {"<<Time>>", time},
