@@ -45,7 +45,7 @@ void insertFileContent(cWordRange& range, const QString& path, const QString& st
     range.TrimParagraphEnd();
     range.BreakParagraphsAtBlankLines();
     if (!style.isEmpty())
-        range.setContentStyle(style);
+        range.RestyleParagraphs(style);
     range.Collapse(wdCollapseEnd);
 }
 
@@ -65,11 +65,13 @@ void cRangeItemWriter::beginItem()
     mStart = mAnchored ? 0 : mRange.Start();
 }
 
+// The paragraph written into may carry settings of its own (the template's
+// paragraph at "Start"): the style governs the item's paragraphs.
 void cRangeItemWriter::text(const QString& text, const QString& style)
 {
     mRange.InsertAfter(text);
     if (!style.isEmpty())
-        mRange.setStyle(style);
+        mRange.RestyleParagraphs(style);
 }
 
 void cRangeItemWriter::paragraph()
@@ -86,7 +88,7 @@ void cRangeItemWriter::lineBreak()
 void cRangeItemWriter::picture(const QString& file, const QString& style, int lineBreaks)
 {
     if (!style.isEmpty())
-        mRange.setStyle(style);
+        mRange.RestyleParagraphs(style);
     if (!placePicture(mDoc, mRange, file, mScale))
         return;
     for (int i = 0; i < lineBreaks; ++i)
@@ -205,4 +207,10 @@ void cFragmentItemWriter::insertAt(cWordRange& range)
             bookmarks.Delete(name);
     }
     range.InsertFragment(mFragment);
+    // The fragment's first paragraph joins the one it went into, whose own
+    // settings (the template's paragraph at "Start") would override its
+    // style's spacing and keeping.
+    cWordRange first = range.Duplicate();
+    first.Collapse(wdCollapseStart);
+    first.RestyleParagraphs(first.Style());
 }

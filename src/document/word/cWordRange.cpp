@@ -393,7 +393,7 @@ double cWordRange::FontSize() const
     return mDoc->run("read the font size", [&] { return double(prop<float>(mDoc->copyOf(mState->cursor->getStart()), "CharHeight")); });
 }
 
-void cWordRange::setContentStyle(const QString& name)
+void cWordRange::RestyleParagraphs(const QString& name)
 {
     mDoc->run("give a range the style \"" + name + "\"", [&] {
         mDoc->applyStyle(mState->cursor, name);

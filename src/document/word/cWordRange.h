@@ -75,9 +75,10 @@ public:
     // Font size at the start, in points.
     double FontSize() const;
     // Gives every covered paragraph the named paragraph style and lets the
-    // style govern their font, size, spacing and keeping: such settings of their own
-    // (as imported HTML brings) go, bold, italic and the like stay.
-    void setContentStyle(const QString& name);
+    // style govern: the paragraphs' own font, size, spacing and keeping (as
+    // imported HTML brings, or the paragraph the text went into) go; bold,
+    // italic and the like stay.
+    void RestyleParagraphs(const QString& name);
     // A blank line inside a covered paragraph (two line breaks in a row)
     // becomes a paragraph end: the verses of a hymn written as lines become
     // paragraphs of their own, which their style can keep whole. Returns

@@ -6,6 +6,8 @@
 #include "cGenerationTest.h"
 
 #include "document/cTeskPublisherDocument.h"
+#include "infra/CErrHandler.h"
+#include "infra/cGlobals.h"
 #include "infra/mADO.h"
 #include "service/cLiturgyItem.h"
 #include "support/cPdfPanels.h"
@@ -38,6 +40,31 @@ cPageColumns columnsOf(int printFormat)
 bool isReading(int component)
 {
     return (component >= 202 && component <= 204) || (component >= 212 && component <= 217);
+}
+
+// Headings at a column's foot, parted from their content: nothing stands
+// below the heading in its column and the next column opens with a picture
+// or text (a title printed alone, as the organ's prelude, is followed by
+// the next heading, which is no parting).
+QStringList headingsAtColumnFeet(const QList<cPdfPage>& pages, const cPageColumns& layout)
+{
+    const auto isHeading = [](const cPdfWord& word) { return word.font.contains("Bold") && word.size >= 10.5; };
+    QStringList parted;
+    const QList<cPdfPanel> panels = panelsOf(pages, layout);
+    for (qsizetype i = 0; i + 1 < panels.size(); ++i) {
+        const cPdfPanel& next = panels[i + 1];
+        if (panels[i].words.isEmpty() || next.isEmpty())
+            continue;
+        const bool opensWithPicture =
+            !next.pictures.isEmpty()
+            && (next.words.isEmpty() || next.pictures.first().box.top() < next.words.first().box.top());
+        const cPdfWord& last = panels[i].words.last();
+        const bool pictureBelow = std::any_of(panels[i].pictures.begin(), panels[i].pictures.end(),
+                                              [&](const cPdfPicture& p) { return p.box.top() >= last.box.bottom(); });
+        if (isHeading(last) && !pictureBelow && (opensWithPicture || !isHeading(next.words.first())))
+            parted << QStringLiteral("column %1 ends with \"%2\"").arg(i + 1).arg(panels[i].text().right(40));
+    }
+    return parted;
 }
 
 class FidelityTest : public cGenerationTest {
@@ -188,23 +215,50 @@ TEST_P(FidelityTest, ScoresFitTheirColumnsAndHeadingsKeepWithTheirContent)
         }
         EXPECT_GT(scores, 2);
 
-        // A heading at a column's foot is parted from its content when the
-        // next column opens with a picture or text (a title printed alone,
-        // as the organ's prelude, is followed by the next heading).
-        const auto isHeading = [](const cPdfWord& word) { return word.font.contains("Bold") && word.size >= 10.5; };
-        const QList<cPdfPanel> panels = panelsOf(pages, layout);
-        for (qsizetype i = 0; i + 1 < panels.size(); ++i) {
-            const cPdfPanel& next = panels[i + 1];
-            if (panels[i].words.isEmpty() || next.isEmpty())
-                continue;
-            const bool opensWithPicture = !next.pictures.isEmpty()
-                                          && (next.words.isEmpty()
-                                              || next.pictures.first().box.top() < next.words.first().box.top());
-            const bool parted = isHeading(panels[i].words.last())
-                                && (opensWithPicture || !isHeading(next.words.first()));
-            EXPECT_FALSE(parted) << "column " << i + 1 << " ends with \"" << qPrintable(panels[i].text().right(40))
-                                 << "\"";
-        }
+        EXPECT_EQ(headingsAtColumnFeet(pages, layout), QStringList());
+    }
+}
+
+// The demo's booklets imposed for printing show every panel of the saved
+// document where folding puts it, in its fonts, with its scores whole; the
+// readings carry paragraphs and a table.
+TEST_P(FidelityTest, ImposedDemoBookletsShowEveryPanelOfTheDocument)
+{
+    setReadings("<p>Innledningsord med <b>Fremhevet</b> tekst.</p>"
+                "<p>Fortsettelse i et nytt avsnitt.</p>");
+    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    // A half-sheet holds one page: the readings alone; a tri-fold holds
+    // two, with the hymns' scores without their verses.
+    const QString halfSheet = pageTemplateGuid(cPageTemplate::kHalfSheet);
+    setup->execute({"UPDATE tbBrelIncludeSettings SET IncludeTitle=0, IncludeContent=0, IncludeScore=0 "
+                    "WHERE ComponentID NOT IN (202, 203, 204, 212, 213, 214, 215, 216, 217) AND PageTemplateGUID=?",
+                    {halfSheet}});
+    const QString triFold = pageTemplateGuid(cPageTemplate::kTriFold);
+    setup->execute({"UPDATE tbBrelIncludeSettings SET IncludeContent=0 WHERE ComponentID=200 AND PageTemplateGUID=?",
+                    {triFold}});
+    const struct {
+        const char* name;
+        int printFormat;
+        QString pageTemplate;
+    } cases[] = {
+        {"booklet", cPageTemplate::kBooklet, pageTemplateGuid(cPageTemplate::kBooklet)},
+        {"tri-fold", cPageTemplate::kTriFold, triFold},
+        {"half-sheet", cPageTemplate::kHalfSheet, halfSheet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto generation = road(1, c.pageTemplate);
+        ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
+        cTeskPublisherDocument& booklet = generation->pPublisherDocument;
+        const QString imposed = temp.filePath(QString(c.name) + "-imposed.pdf");
+        booklet.pOutputPdfFile = imposed;
+        booklet.pOutputWordApplication = &sharedWord();
+        ASSERT_TRUE(booklet.mPrintDocument(QString(), c.printFormat)) << qPrintable(gErrHandler().ErrDescription());
+        const QString source = pdfOfSaved(*generation, QString(c.name) + ".pdf");
+        const cPageColumns layout = columnsOf(c.printFormat);
+        EXPECT_EQ(headingsAtColumnFeet(readPdf(source), layout), QStringList());
+        EXPECT_EQ(compareImposed(source, imposed, c.printFormat, layout), QStringList());
+        EXPECT_EQ(clippedPictures(imposed, layout), QStringList());
     }
 }
 
