@@ -14,8 +14,6 @@
 #include "templates/cIncludeSetting.h"
 #include "templates/cPageTemplate.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
