@@ -14,7 +14,6 @@
 #include "templates/cIncludeSetting.h"
 #include "templates/cPageTemplate.h"
 
-
 namespace {
 
 using eEngine = cTestDatabase::eEngine;
