@@ -221,8 +221,9 @@ TEST_P(FidelityTest, ScoresFitTheirColumnsAndHeadingsKeepWithTheirContent)
 // readings carry paragraphs and a table.
 TEST_P(FidelityTest, ImposedDemoBookletsShowEveryPanelOfTheDocument)
 {
-    setReadings("<p>Innledningsord med <b>Fremhevet</b> tekst.</p>"
-                "<p>Fortsettelse i et nytt avsnitt.</p>");
+    const QString paragraphs = "<p>Innledningsord med <b>Fremhevet</b> tekst.</p>"
+                               "<p>Fortsettelse i et nytt avsnitt.</p>";
+    const QString table = "<table border=1><tr><td>Leser</td><td>Menighet</td></tr></table>";
     const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
     // A half-sheet holds one page: the readings alone; a tri-fold holds
     // two, with the hymns' scores without their verses.
@@ -233,17 +234,23 @@ TEST_P(FidelityTest, ImposedDemoBookletsShowEveryPanelOfTheDocument)
     const QString triFold = pageTemplateGuid(cPageTemplate::kTriFold);
     setup->execute({"UPDATE tbBrelIncludeSettings SET IncludeContent=0 WHERE ComponentID=200 AND PageTemplateGUID=?",
                     {triFold}});
+    // A table ahead of a column's split point displaces the rebuild's split
+    // (the page scan counts the table's text among positions its cursor
+    // steps over at once); the half-sheet's readings stand behind its only
+    // split. Composing the sheets from the source PDF takes tables anywhere.
     const struct {
         const char* name;
         int printFormat;
         QString pageTemplate;
+        QString readings;
     } cases[] = {
-        {"booklet", cPageTemplate::kBooklet, pageTemplateGuid(cPageTemplate::kBooklet)},
-        {"tri-fold", cPageTemplate::kTriFold, triFold},
-        {"half-sheet", cPageTemplate::kHalfSheet, halfSheet},
+        {"booklet", cPageTemplate::kBooklet, pageTemplateGuid(cPageTemplate::kBooklet), paragraphs},
+        {"tri-fold", cPageTemplate::kTriFold, triFold, paragraphs},
+        {"half-sheet", cPageTemplate::kHalfSheet, halfSheet, paragraphs + table},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        setReadings(c.readings);
         auto generation = road(1, c.pageTemplate);
         ASSERT_TRUE(generation->mRun()) << generation->pError.toStdString();
         cTeskPublisherDocument& booklet = generation->pPublisherDocument;
