@@ -132,6 +132,12 @@ void cMergeServiceData::insertPictureOfTheDay(cWordSelection& selection)
     picture.setHeight(kPictureHeight);
     if (height > 0)
         picture.setWidth(kPictureHeight * width / height);
+    // as with the scores: a picture wider than its column would be cut off
+    const double column = doc.Range(at, at).ColumnWidth();
+    if (column > 0 && picture.Width() > column) {
+        picture.setLockAspectRatio(true);
+        picture.setWidth(column);
+    }
 }
 
 bool cMergeServiceData::SelectPictureBookmark(const QString& name, cWordSelection& selection)
