@@ -7,6 +7,13 @@
 
 namespace {
 
+// How a style's paragraphs hold together at a column's end.
+enum class eKeep {
+    None,
+    WithNext, // headings stay with the first line of what they head
+    Together, // a verse, a prayer or a score picture is never parted
+};
+
 struct cStyleSpec {
     const char* name;
     double size;
@@ -15,21 +22,22 @@ struct cStyleSpec {
     double spaceBefore;
     double spaceAfter;
     WdParagraphAlignment alignment;
+    eKeep keep;
 };
 
 // The styles the include settings name, plus the two the title page uses.
 const cStyleSpec kStyles[] = {
-    {"TeskMainBranch", 16, true, false, 12, 6, wdAlignParagraphCenter},
-    {"TeskBranch", 13, true, false, 10, 4, wdAlignParagraphLeft},
-    {"TeskSongTitle", 11, true, false, 8, 2, wdAlignParagraphLeft},
-    {"TeskSongContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
-    {"TeskReadingTitle", 11, true, true, 8, 2, wdAlignParagraphLeft},
-    {"TeskReadingContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
-    {"TeskLiturgyItemTitle", 11, true, false, 8, 2, wdAlignParagraphLeft},
-    {"TeskLiturgyItemContent", 10, false, false, 0, 4, wdAlignParagraphLeft},
-    {"TeskTitle", 18, true, false, 0, 4, wdAlignParagraphCenter},
-    {"TeskTitleLine", 12, false, false, 0, 3, wdAlignParagraphCenter},
-    {"TeskServiceInfo", 9, false, false, 0, 0, wdAlignParagraphLeft},
+    {"TeskMainBranch", 16, true, false, 12, 6, wdAlignParagraphCenter, eKeep::WithNext},
+    {"TeskBranch", 13, true, false, 10, 4, wdAlignParagraphLeft, eKeep::WithNext},
+    {"TeskSongTitle", 11, true, false, 8, 2, wdAlignParagraphLeft, eKeep::WithNext},
+    {"TeskSongContent", 10, false, false, 0, 4, wdAlignParagraphLeft, eKeep::Together},
+    {"TeskReadingTitle", 11, true, true, 8, 2, wdAlignParagraphLeft, eKeep::WithNext},
+    {"TeskReadingContent", 10, false, false, 0, 4, wdAlignParagraphLeft, eKeep::Together},
+    {"TeskLiturgyItemTitle", 11, true, false, 8, 2, wdAlignParagraphLeft, eKeep::WithNext},
+    {"TeskLiturgyItemContent", 10, false, false, 0, 4, wdAlignParagraphLeft, eKeep::Together},
+    {"TeskTitle", 18, true, false, 0, 4, wdAlignParagraphCenter, eKeep::None},
+    {"TeskTitleLine", 12, false, false, 0, 3, wdAlignParagraphCenter, eKeep::None},
+    {"TeskServiceInfo", 9, false, false, 0, 0, wdAlignParagraphLeft, eKeep::None},
 };
 
 void addStyles(cWordDocument& doc)
@@ -44,6 +52,8 @@ void addStyles(cWordDocument& doc)
         style.setSpaceBefore(wanted.spaceBefore);
         style.setSpaceAfter(wanted.spaceAfter);
         style.setAlignment(wanted.alignment);
+        style.setKeepWithNext(wanted.keep == eKeep::WithNext);
+        style.setKeepTogether(wanted.keep == eKeep::Together);
     }
     styles.Item("TeskServiceInfo").setBoxed(true);
 }

@@ -278,10 +278,13 @@ private:
     quint64 mState = 17;
 };
 
-// Two staves of notes: a score picture as the booklets print them.
+// Two staves of notes: a score picture as the booklets print them, scanned
+// at 254 dpi to 12 cm, the width of a hymn book's page.
 QImage drawScore(const QString& seed)
 {
     QImage image(1200, 420, QImage::Format_RGB32);
+    image.setDotsPerMeterX(10000);
+    image.setDotsPerMeterY(10000);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -104,14 +104,27 @@ cOutcome cBookletGeneration::mRun()
         if (existing.pFileName.isEmpty() || existing.pFileName.contains('/') || existing.pFileName.contains('\\')
             || existing.pFileName.contains(".."))
             return cOutcome::failed(QStringLiteral("Document %1 names no file in the document folder.").arg(pDocumentID));
+        // Generating again is for this system's own booklets: a sermon or any
+        // other document of the service is never overwritten. (A host without
+        // the publisher documents' database keeps no such rows at all.)
+        const bool publisherRows =
+            pHost.pSQLMode || FileExists(pHost.storeFile(cHostContext::eStore::PublisherDocs));
+        if (publisherRows && !existing.publisherPageTemplate())
+            return cOutcome::failed(QStringLiteral("Document %1 \"%2\" was not made by this program; only its own "
+                                                   "booklets can be generated again.")
+                                        .arg(pDocumentID)
+                                        .arg(existing.pDocName));
         prepare.pDocumentID = pDocumentID;
         prepare.pDocumentFile = existing.pFileFullPath;
         prepared = prepare.mReCreateDocument();
     } else {
         prepared = prepare.mCreateDocument();
     }
-    if (!prepared)
-        return cOutcome::failed("The document file cannot be prepared: " + gErrHandler().ErrDescription());
+    if (!prepared) {
+        const QString reason = gErrHandler().ErrDescription();
+        discard(prepare);
+        return cOutcome::failed("The document file cannot be prepared: " + reason);
+    }
 
     cTeskPublisherDocument& document = pPublisherDocument;
     document.pDocument = prepare.pDocument;
@@ -127,7 +140,7 @@ cOutcome cBookletGeneration::mRun()
 
     trace("Before .mLoadDocument");
     if (!document.mLoadDocument())
-        return cOutcome::failed("The document " + prepare.pFreshCopy + " cannot be loaded: " + gErrHandler().ErrDescription());
+        return failAfterPreparing(prepare, "The document " + prepare.pFreshCopy + " cannot be loaded: ");
     trace("After .mLoadDocument");
 
     cMergeServiceData merge;
@@ -135,14 +148,43 @@ cOutcome cBookletGeneration::mRun()
     merge.pService = &pService;
     setHostValues(merge, pHost);
     if (!merge.mdoMerge())
-        return cOutcome::failed("The service's fields cannot be merged: " + gErrHandler().ErrDescription());
+        return failAfterPreparing(prepare, "The service's fields cannot be merged: ");
     trace("After .mdoMerge");
 
-    if (!document.mGenerateDocument())
-        return cOutcome::failed(pTList.ListCount() == 0 ? QStringLiteral("The service has no liturgy items.")
-                                            : "The document cannot be generated: " + gErrHandler().ErrDescription());
+    if (!document.mGenerateDocument()) {
+        if (pTList.ListCount() == 0) {
+            discard(prepare);
+            return cOutcome::failed(QStringLiteral("The service has no liturgy items."));
+        }
+        return failAfterPreparing(prepare, "The document cannot be generated: ");
+    }
     trace("After .mGenerateDocument");
     if (!document.mSaveDocument(false))
-        return cOutcome::failed("The document cannot be saved: " + gErrHandler().ErrDescription());
+        return failAfterPreparing(prepare, "The document cannot be saved: ");
     return cOutcome::done();
+}
+
+cOutcome cBookletGeneration::failAfterPreparing(cPrepareDocument& prepare, const QString& reason)
+{
+    const QString description = gErrHandler().ErrDescription();
+    discard(prepare);
+    return cOutcome::failed(reason + description);
+}
+
+// A generation that fails leaves nothing half made: a new document's record
+// and file go again. A document generated again keeps its saved file (the
+// fresh copy is a temporary file) and its record.
+void cBookletGeneration::discard(cPrepareDocument& prepare)
+{
+    pPreview->ShowBlank();
+    cDocument& made = prepare.pDocument;
+    if (pDocumentID > 0)
+        return;
+    if (gRBMode()) {
+        if (!made.pFileFullPath.isEmpty())
+            deleteFile(made.pFileFullPath);
+        return;
+    }
+    if (made.pID > 0)
+        made.mDelete(!made.pFileFullPath.isEmpty());
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class cDocumentPreview;
+class cPrepareDocument;
 class iProgress;
 
 // The road of one generation without a window, in the window's order:
@@ -47,6 +48,8 @@ public:
 
 private:
     cOutcome readPageTemplate(QString& templateFile, QString& firstName);
+    cOutcome failAfterPreparing(cPrepareDocument& prepare, const QString& reason);
+    void discard(cPrepareDocument& prepare);
     void status(const QString& text);
     void trace(const QString& text);
 };

@@ -6,7 +6,9 @@
 namespace {
 
 // The picture at the range, scaled to the template's percentage; the range
-// then stands behind it.
+// then stands behind it. A picture that would still be wider than its
+// column is scaled down to the column's width, keeping its proportions:
+// the column would cut it off.
 bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, int scale)
 {
     cErrFrame frame("cTeskPublisherDocument.insertScorePicture");
@@ -16,6 +18,11 @@ bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, in
         picture.setLockAspectRatio(false);
         picture.setScaleWidth(scale);
         picture.setScaleHeight(scale);
+        const double column = range.ColumnWidth();
+        if (column > 0 && picture.Width() > column) {
+            picture.setLockAspectRatio(true);
+            picture.setWidth(column);
+        }
         range.Move(wdCharacter, 1);
         result = true;
     } catch (...) {
@@ -28,10 +35,17 @@ bool placePicture(cWordDocument& doc, cWordRange& range, const QString& file, in
 // brought a paragraph end of its own behind its content, that goes: the
 // content ends as a text insertion would, wherever in the document the item
 // stands.
-void insertFileContent(cWordRange& range, const QString& path)
+// Imported paragraphs would keep the style of the paragraph they went into
+// (a title's, before content) or the importer's own: they take the item's
+// content style. The verses of a hymn, separated by a blank line, become
+// paragraphs of their own, so that the style keeps each verse whole.
+void insertFileContent(cWordRange& range, const QString& path, const QString& style)
 {
     range.InsertFile(path);
     range.TrimParagraphEnd();
+    range.BreakParagraphsAtBlankLines();
+    if (!style.isEmpty())
+        range.RestyleParagraphs(style);
     range.Collapse(wdCollapseEnd);
 }
 
@@ -51,11 +65,13 @@ void cRangeItemWriter::beginItem()
     mStart = mAnchored ? 0 : mRange.Start();
 }
 
+// The paragraph written into may carry settings of its own (the template's
+// paragraph at "Start"): the style governs the item's paragraphs.
 void cRangeItemWriter::text(const QString& text, const QString& style)
 {
     mRange.InsertAfter(text);
     if (!style.isEmpty())
-        mRange.setStyle(style);
+        mRange.RestyleParagraphs(style);
 }
 
 void cRangeItemWriter::paragraph()
@@ -72,16 +88,16 @@ void cRangeItemWriter::lineBreak()
 void cRangeItemWriter::picture(const QString& file, const QString& style, int lineBreaks)
 {
     if (!style.isEmpty())
-        mRange.setStyle(style);
+        mRange.RestyleParagraphs(style);
     if (!placePicture(mDoc, mRange, file, mScale))
         return;
     for (int i = 0; i < lineBreaks; ++i)
         lineBreak();
 }
 
-void cRangeItemWriter::file(const QString& path)
+void cRangeItemWriter::file(const QString& path, const QString& style)
 {
-    insertFileContent(mRange, path);
+    insertFileContent(mRange, path, style);
 }
 
 void cRangeItemWriter::endItem(const QString& bookmark)
@@ -158,14 +174,16 @@ void cFragmentItemWriter::picture(const QString& file, const QString& style, int
         mFragment.addLineBreak();
 }
 
-void cFragmentItemWriter::file(const QString& path)
+void cFragmentItemWriter::file(const QString& path, const QString& style)
 {
-    mFragment.addSlot([path](cWordRange& at) {
+    if (!style.isEmpty())
+        checkStyle(style);
+    mFragment.addSlot([path, style](cWordRange& at) {
         // a failing file ends only its own item's part, as when the item
         // is written on its own
         cErrFrame frame("cTeskPublisherDocument.doIncludeItem");
         try {
-            insertFileContent(at, path);
+            insertFileContent(at, path, style);
         } catch (...) {
             frame.handle();
         }
@@ -189,4 +207,10 @@ void cFragmentItemWriter::insertAt(cWordRange& range)
             bookmarks.Delete(name);
     }
     range.InsertFragment(mFragment);
+    // The fragment's first paragraph joins the one it went into, whose own
+    // settings (the template's paragraph at "Start") would override its
+    // style's spacing and keeping.
+    cWordRange first = range.Duplicate();
+    first.Collapse(wdCollapseStart);
+    first.RestyleParagraphs(first.Style());
 }

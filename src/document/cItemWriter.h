@@ -25,11 +25,13 @@ public:
     virtual void paragraph() = 0;
     virtual void lineBreak() = 0;
     // A score picture in the paragraph, which takes the style when given,
-    // scaled to the template's percentage, and the line breaks behind it;
+    // scaled to the template's percentage (and further down to the width of
+    // its column where it would be wider), and the line breaks behind it;
     // a picture that cannot be placed goes without its line breaks.
     virtual void picture(const QString& file, const QString& style, int lineBreaks) = 0;
-    // The content of an HTML file or a word-processor document.
-    virtual void file(const QString& path) = 0;
+    // The content of an HTML file or a word-processor document; every
+    // paragraph of it takes the style when given.
+    virtual void file(const QString& path, const QString& style) = 0;
     // The item's bookmark over all it wrote, then the separating paragraph.
     virtual void endItem(const QString& bookmark) = 0;
 };
@@ -43,7 +45,7 @@ public:
     void paragraph() override;
     void lineBreak() override;
     void picture(const QString& file, const QString& style, int lineBreaks) override;
-    void file(const QString& path) override;
+    void file(const QString& path, const QString& style) override;
     void endItem(const QString& bookmark) override;
 
 private:
@@ -68,7 +70,7 @@ public:
     void paragraph() override;
     void lineBreak() override;
     void picture(const QString& file, const QString& style, int lineBreaks) override;
-    void file(const QString& path) override;
+    void file(const QString& path, const QString& style) override;
     void endItem(const QString& bookmark) override;
 
     // Inserts everything at the range, which then covers it. Item bookmarks

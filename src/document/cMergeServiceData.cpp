@@ -66,9 +66,7 @@ bool cMergeServiceData::mdoMerge()
         cWordSelection selection = doc.ActiveWindow().Selection();
         const cService& service = *pService;
 
-        const QString time = (service.pTime.isValid() && service.pTime != QTime(0, 0))
-                                 ? documentTimeText(service.pTime, pVersion)
-                                 : QString();
+        const QString time = documentTimeText(service.pTime, pVersion);
         const std::pair<const char*, QString> fields[] = {
             {"<<FeastName>>", getLongFeastName(service.pFeastID)},
             {"<<Time>>", time},
@@ -131,6 +129,12 @@ void cMergeServiceData::insertPictureOfTheDay(cWordSelection& selection)
     picture.setHeight(kPictureHeight);
     if (height > 0)
         picture.setWidth(kPictureHeight * width / height);
+    // as with the scores: a picture wider than its column would be cut off
+    const double column = doc.Range(at, at).ColumnWidth();
+    if (column > 0 && picture.Width() > column) {
+        picture.setLockAspectRatio(true);
+        picture.setWidth(column);
+    }
 }
 
 bool cMergeServiceData::SelectPictureBookmark(const QString& name, cWordSelection& selection)

@@ -47,9 +47,11 @@ bool isNumeric(const QString& text)
 
 QString documentTimeText(const QTime& time, int version)
 {
+    if (!time.isValid() || time == QTime(0, 0))
+        return QString();
     if (usesTwelveHourClock(version))
         return QLocale().toString(time, QStringLiteral("h:mm AP"));
-    return QLocale().toString(time, QLocale().timeFormat(QLocale::ShortFormat));
+    return cSystemFormats::shortTime(time);
 }
 
 QString cPrepareDocument::freshCopyOf(const QString& documentFile)
@@ -63,9 +65,11 @@ QString cPrepareDocument::documentName() const
 {
     const QString date = cSystemFormats::shortDate(pService->pDate);
     const QString time = documentTimeText(pService->pTime, pVersion);
+    // a service without a time gets no empty brackets
+    const QString when = time.isEmpty() ? date : date + " (" + time + ")";
     if (!pDocFirstName.isEmpty())
-        return pDocFirstName + " " + date + " (" + time + ")";
-    return uiText(1150) + date + " (" + time + ")";
+        return pDocFirstName + " " + when;
+    return uiText(1150) + when;
 }
 
 cDocument cPrepareDocument::newRecord() const

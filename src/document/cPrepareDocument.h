@@ -8,7 +8,8 @@
 class cService;
 
 // The document name's time: "Medium Time" (with AM/PM) for the editions
-// with a 12-hour clock, the system's short time format for the others.
+// with a 12-hour clock, the system's short time format for the others;
+// empty for a service without a time (none, or midnight).
 QString documentTimeText(const QTime& time, int version);
 
 // Makes the working document file of one generation: a copy of the page

@@ -435,7 +435,7 @@ bool cTeskPublisherDocument::doIncludeItem(int index, iItemWriter& writer, cLitu
                 if (!html && !s.pContentMSWordStyle.isEmpty())
                     writer.text(item.pItemContent, s.pContentMSWordStyle);
                 else
-                    writer.file(item.pHTMLFile);
+                    writer.file(item.pHTMLFile, s.pContentMSWordStyle);
                 writer.paragraph();
                 written = true;
             }

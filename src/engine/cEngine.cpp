@@ -258,22 +258,16 @@ cOutcome cEngine::exportPdf(cBookletGeneration& generation, const QString& pdfFi
 {
     if (generation.pPreview == nullptr || !generation.pPreview->Document())
         return cOutcome::failed(QStringLiteral("There is no generated document to export."));
-    if (impose) {
-        // The imposed sheet of the page template's print format, made in the
-        // same office that generated the booklet.
-        cTeskPublisherDocument& booklet = generation.pPublisherDocument;
-        booklet.pOutputPdfFile = pdfFile;
-        booklet.pOutputWordApplication = generation.pPreview->Application();
-        booklet.pProgressBar = generation.pProgress;
-        if (!booklet.mPrintDocument(QString(), generation.pPrintFormat))
-            return cOutcome::failed("The imposed PDF was not written: " + lastError());
-        return cOutcome::done();
-    }
-    try {
-        generation.pPreview->Document()->ExportAsPDF(pdfFile);
-    } catch (const cFailure& failure) {
-        return cOutcome::failed("The PDF cannot be written: " + failure.description());
-    }
+    // The PDF is made from the saved file, as printing makes it, in the
+    // office that generated the booklet: imposed in the page template's
+    // print format, or the document as it stands.
+    cTeskPublisherDocument& booklet = generation.pPublisherDocument;
+    booklet.pOutputPdfFile = pdfFile;
+    booklet.pOutputWordApplication = generation.pPreview->Application();
+    booklet.pProgressBar = generation.pProgress;
+    const int printFormat = impose ? generation.pPrintFormat : cPageTemplate::kPlain;
+    if (!booklet.mPrintDocument(QString(), printFormat))
+        return cOutcome::failed("The PDF was not written: " + lastError());
     return cOutcome::done();
 }
 
@@ -283,6 +277,45 @@ cOutcome cEngine::readDocument(int documentID, cDocument& document) const
     document.pID = documentID;
     if (!document.mRead())
         return cOutcome::failed(QStringLiteral("There is no document %1.").arg(documentID));
+    return cOutcome::done();
+}
+
+cOutcome cEngine::documentsOf(int serviceID, std::vector<std::pair<int, QString>>& documents) const
+{
+    documents.clear();
+    const QString docFile = mHost.storeFile(cHostContext::eStore::Documents);
+    const QString publisherFile = mHost.storeFile(cHostContext::eStore::PublisherDocs);
+    if (!mHost.pSQLMode && (!FileExists(docFile) || !FileExists(publisherFile)))
+        return cOutcome::done();
+    const int failures = gErrHandler().FailureCount();
+    {
+        const cResData rows = getResData(mHost.open(cHostContext::eStore::Documents),
+                                         "SELECT ID, DocName FROM tbDocuments WHERE Event_ID=" + QString::number(serviceID),
+                                         kResRows);
+        const cConnectionRef publisher = mHost.open(cHostContext::eStore::PublisherDocs);
+        for (qsizetype row = 0; !rows.rows.isEmpty() && row < rows.rows[0].size(); ++row) {
+            const int id = rows.rows[0][row].toInt();
+            const cResData count = getResData(
+                publisher, "SELECT COUNT(DocumentID) FROM tbTeskPublisherDocuments WHERE DocumentID=" + QString::number(id),
+                kResText);
+            if (count.text.toInt() > 0)
+                documents.push_back({id, rows.rows[1][row].toString()});
+        }
+    }
+    closeConnection(docFile);
+    closeConnection(publisherFile);
+    if (gErrHandler().FailureCount() != failures)
+        return cOutcome::failed("The documents of the service cannot be listed: " + gErrHandler().LastFailure());
+    return cOutcome::done();
+}
+
+cOutcome cEngine::deleteDocument(int documentID) const
+{
+    cDocument document;
+    if (cOutcome read = readDocument(documentID, document); !read)
+        return read;
+    if (!document.mDelete(true))
+        return cOutcome::failed(QStringLiteral("Document %1 cannot be deleted: %2").arg(documentID).arg(lastError()));
     return cOutcome::done();
 }
 

@@ -104,6 +104,13 @@ public:
 
     // The record of a document.
     cOutcome readDocument(int documentID, cDocument& document) const;
+    // The booklets of a service made by this program (those with a publisher
+    // row), by ID and name, in the order the database gives them; none when
+    // the databases are missing.
+    cOutcome documentsOf(int serviceID, std::vector<std::pair<int, QString>>& documents) const;
+    // Deletes a document's rows and its file (only a file inside the
+    // document folder).
+    cOutcome deleteDocument(int documentID) const;
     // Imposes a saved document and prints it or writes the PDF.
     cOutcome printDocument(const cPrintRequest& request) const;
 

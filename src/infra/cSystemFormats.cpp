@@ -10,6 +10,16 @@ QString shortDate(const QDate& date)
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+QString shortTime(const QTime& value)
+{
+    // Some locales' short format (the C locale's among them) shows seconds:
+    // a short time is hours and minutes.
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[^hHmaApP]?s+(\\.z+)?"));
+    format.remove(seconds);
+    return QLocale().toString(value, format.trimmed());
+}
+
 QString time(const QTime& value)
 {
     QString format = QLocale().timeFormat(QLocale::LongFormat);

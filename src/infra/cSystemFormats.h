@@ -10,6 +10,8 @@
 namespace cSystemFormats {
 
 QString shortDate(const QDate& date);
+// Hours and minutes in the short time format.
+QString shortTime(const QTime& time);
 // The long time format without a time-zone name.
 QString time(const QTime& time);
 // Short date followed by the time.

@@ -364,6 +364,9 @@ cSession::~cSession()
 
 void cSession::start(const cWordApplication::cOptions& options)
 {
+    // The bridge writes to the office's pipe; when the office has died, that
+    // write must fail as a call, not end our process with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     program = options.program.isEmpty() ? kProgramDir + "/soffice.bin" : options.program;
     const QFileInfo programInfo(program);
     if (!programInfo.exists() || !programInfo.isExecutable())

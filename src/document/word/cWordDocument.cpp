@@ -830,6 +830,26 @@ void cWordStyle::setBoxed(bool value)
     });
 }
 
+bool cWordStyle::KeepWithNext() const
+{
+    return mDoc->run("read a style", [&] { return get<bool>(styleProps(*mDoc, mName), "ParaKeepTogether"); });
+}
+
+void cWordStyle::setKeepWithNext(bool value)
+{
+    mDoc->run("change a style", [&] { set(styleProps(*mDoc, mName), "ParaKeepTogether", uno::Any(value)); });
+}
+
+bool cWordStyle::KeepTogether() const
+{
+    return mDoc->run("read a style", [&] { return !get<bool>(styleProps(*mDoc, mName), "ParaSplit"); });
+}
+
+void cWordStyle::setKeepTogether(bool value)
+{
+    mDoc->run("change a style", [&] { set(styleProps(*mDoc, mName), "ParaSplit", uno::Any(!value)); });
+}
+
 // ---------------------------------------------------------- inline shapes
 
 cWordInlineShapes::cWordInlineShapes(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}

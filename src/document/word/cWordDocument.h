@@ -139,6 +139,12 @@ public:
     // A line drawn around the paragraphs of the style (a box).
     bool Boxed() const;
     void setBoxed(bool value);
+    // The paragraph stays in the column of the next one.
+    bool KeepWithNext() const;
+    void setKeepWithNext(bool value);
+    // The paragraph's lines are never parted by a column or page end.
+    bool KeepTogether() const;
+    void setKeepTogether(bool value);
 
     // Made by the layer.
     cWordStyle(std::shared_ptr<wordImpl::cDocState> doc, QString name);

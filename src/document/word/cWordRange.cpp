@@ -13,7 +13,12 @@
 #include <com/sun/star/datatransfer/XTransferableSupplier.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XParagraphCursor.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XTextColumns.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 #include <com/sun/star/view/XLineCursor.hpp>
@@ -42,6 +47,54 @@ T prop(const Reference<text::XTextCursor>& cursor, const char* name)
 void setProp(const Reference<text::XTextCursor>& cursor, const char* name, const uno::Any& value)
 {
     Reference<beans::XPropertySet>(cursor, UNO_QUERY_THROW)->setPropertyValue(OUString::createFromAscii(name), value);
+}
+
+// Whether a table stands in the span, whole or in part.
+bool containsTable(const Reference<text::XTextCursor>& span)
+{
+    Reference<container::XEnumerationAccess> parts(span, UNO_QUERY_THROW);
+    Reference<container::XEnumeration> each = parts->createEnumeration();
+    while (each->hasMoreElements()) {
+        Reference<lang::XServiceInfo> part(each->nextElement(), UNO_QUERY);
+        if (part.is() && part->supportsService(OUString("com.sun.star.text.TextTable")))
+            return true;
+    }
+    return false;
+}
+
+// The place in the main text where a position stands. A position inside a
+// table stands at the end of the paragraph before the table, or at the start
+// of the one after it when the table opens the text (the office has no
+// place in the main text at a table's own start).
+Reference<text::XTextRange> inMainText(const cDocState& doc, const Reference<text::XTextRange>& at)
+{
+    if (at->getText() == doc.text)
+        return at;
+    Reference<uno::XInterface> table;
+    Reference<beans::XPropertySet>(doc.copyOf(at), UNO_QUERY_THROW)->getPropertyValue(OUString("TextTable")) >>= table;
+    if (table.is()) {
+        Reference<container::XEnumeration> each =
+            Reference<container::XEnumerationAccess>(doc.text, UNO_QUERY_THROW)->createEnumeration();
+        Reference<text::XTextRange> before;
+        while (each->hasMoreElements()) {
+            Reference<uno::XInterface> part(each->nextElement(), UNO_QUERY);
+            if (part == table) {
+                if (before.is())
+                    return before->getEnd();
+                while (each->hasMoreElements()) {
+                    Reference<text::XTextRange> after(each->nextElement(), UNO_QUERY);
+                    if (after.is() && after->getText() == doc.text)
+                        return after->getStart();
+                }
+                break;
+            }
+            Reference<text::XTextRange> paragraph(part, UNO_QUERY);
+            if (paragraph.is() && Reference<lang::XServiceInfo>(part, UNO_QUERY_THROW)->supportsService(
+                                      OUString("com.sun.star.text.Paragraph")))
+                before = paragraph;
+        }
+    }
+    raiseWord(QStringLiteral("The position lies outside the main text."));
 }
 
 long endOfText(const cDocState& doc)
@@ -340,6 +393,88 @@ double cWordRange::FontSize() const
     return mDoc->run("read the font size", [&] { return double(prop<float>(mDoc->copyOf(mState->cursor->getStart()), "CharHeight")); });
 }
 
+void cWordRange::RestyleParagraphs(const QString& name)
+{
+    mDoc->run("give a range the style \"" + name + "\"", [&] {
+        mDoc->applyStyle(mState->cursor, name);
+        Reference<beans::XPropertyState> state(mState->cursor, UNO_QUERY_THROW);
+        for (const char* property : {"CharFontName", "CharHeight", "CharColor", "ParaTopMargin", "ParaBottomMargin",
+                                     "ParaLineSpacing", "ParaKeepTogether", "ParaSplit"})
+            state->setPropertyToDefault(OUString::createFromAscii(property));
+    });
+}
+
+long cWordRange::BreakParagraphsAtBlankLines()
+{
+    return mDoc->run("part paragraphs at blank lines", [&] {
+        // every place is marked before the first change: cursors follow the
+        // edits, counted positions would not
+        std::vector<Reference<text::XTextCursor>> blanks;
+        Reference<container::XEnumerationAccess> parts(mState->cursor, UNO_QUERY_THROW);
+        Reference<container::XEnumeration> each = parts->createEnumeration();
+        while (each->hasMoreElements()) {
+            Reference<lang::XServiceInfo> part(each->nextElement(), UNO_QUERY);
+            if (!part.is() || !part->supportsService(OUString("com.sun.star.text.Paragraph")))
+                continue;
+            Reference<text::XTextRange> paragraph(part, UNO_QUERY_THROW);
+            const QString text = fromOU(paragraph->getString());
+            for (qsizetype at = text.indexOf(QStringLiteral("\n\n")); at >= 0;
+                 at = text.indexOf(QStringLiteral("\n\n"), at + 2)) {
+                Reference<text::XTextCursor> blank = mDoc->copyOf(paragraph->getStart());
+                if (at > 32000 || (at > 0 && !blank->goRight(sal_Int16(at), false)) || !blank->goRight(2, true))
+                    continue;
+                blanks.push_back(blank);
+            }
+        }
+        for (const Reference<text::XTextCursor>& blank : blanks)
+            blank->getText()->insertControlCharacter(blank.get(), text::ControlCharacter::PARAGRAPH_BREAK, true);
+        return long(blanks.size());
+    });
+}
+
+double cWordRange::ColumnWidth() const
+{
+    return mDoc->run("read the width of a column", [&] {
+        Reference<beans::XPropertySet> page = mDoc->pageStyleAt(mState->cursor->getStart());
+        sal_Int32 width = 0;
+        sal_Int32 left = 0;
+        sal_Int32 right = 0;
+        page->getPropertyValue(OUString("Width")) >>= width;
+        page->getPropertyValue(OUString("LeftMargin")) >>= left;
+        page->getPropertyValue(OUString("RightMargin")) >>= right;
+        const sal_Int32 text = width - left - right;
+        sal_Int32 narrowest = text;
+        Reference<text::XTextColumns> columns;
+        page->getPropertyValue(OUString("TextColumns")) >>= columns;
+        if (columns.is() && columns->getColumnCount() > 1) {
+            Reference<beans::XPropertySet> settings(columns, UNO_QUERY_THROW);
+            bool automatic = false;
+            sal_Int32 distance = 0;
+            settings->getPropertyValue(OUString("IsAutomatic")) >>= automatic;
+            settings->getPropertyValue(OUString("AutomaticDistance")) >>= distance;
+            const sal_Int16 count = columns->getColumnCount();
+            if (automatic) {
+                // columns of equal width, the distance between them
+                narrowest = (text - (count - 1) * distance) / count;
+            } else if (columns->getReferenceValue() > 0) {
+                const double reference = columns->getReferenceValue();
+                const uno::Sequence<text::TextColumn> list = columns->getColumns();
+                for (sal_Int32 i = 0; i < list.getLength(); ++i) {
+                    const sal_Int32 column =
+                        sal_Int32(text * (list[i].Width / reference)) - list[i].LeftMargin - list[i].RightMargin;
+                    narrowest = std::min(narrowest, column);
+                }
+            }
+        }
+        Reference<beans::XPropertySet> paragraph(mDoc->copyOf(mState->cursor->getStart()), UNO_QUERY_THROW);
+        sal_Int32 indentLeft = 0;
+        sal_Int32 indentRight = 0;
+        paragraph->getPropertyValue(OUString("ParaLeftMargin")) >>= indentLeft;
+        paragraph->getPropertyValue(OUString("ParaRightMargin")) >>= indentRight;
+        return toPoints(narrowest - std::max(0, indentLeft) - std::max(0, indentRight));
+    });
+}
+
 void cWordRange::InsertAfter(const QString& text)
 {
     mDoc->run("insert text", [&] { mDoc->insertText(mState->cursor, text, true); });
@@ -375,7 +510,11 @@ bool cWordRange::TrimParagraphEnd()
                                               UNO_QUERY_THROW);
         if (!end->isStartOfParagraph())
             return false;
+        // a cursor moving left from the paragraph behind a table jumps the
+        // whole table, which would go with the paragraph end
         end->goLeft(1, true);
+        if (containsTable(Reference<text::XTextCursor>(end, UNO_QUERY_THROW)))
+            return false;
         end->setString(OUString());
         return true;
     });
@@ -664,14 +803,15 @@ void cWordSelection::GoTo(WdGoToItem what, WdGoToDirection which, long count, co
             } else if (name.compare("\\Page", Qt::CaseInsensitive) == 0) {
                 // the current page: from its first character to the first of
                 // the next page (or the end of the text on the last page)
+                // (a page that starts inside a table starts with the table)
                 view->collapseToStart();
                 const sal_Int16 page = pages->getPage();
                 pages->jumpToStartOfPage();
-                Reference<text::XTextCursor> start = mDoc->copyOf(view->getStart());
+                Reference<text::XTextCursor> start = mDoc->copyOf(inMainText(*mDoc, view->getStart()));
                 Reference<text::XTextCursor> end;
                 if (pages->jumpToNextPage() && pages->getPage() > page) {
                     pages->jumpToStartOfPage();
-                    end = mDoc->copyOf(view->getStart());
+                    end = mDoc->copyOf(inMainText(*mDoc, view->getStart()));
                 } else {
                     end = mDoc->text->createTextCursor();
                     end->gotoEnd(false);

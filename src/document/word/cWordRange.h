@@ -74,6 +74,19 @@ public:
     void setSpaceBefore(double points);
     // Font size at the start, in points.
     double FontSize() const;
+    // Gives every covered paragraph the named paragraph style and lets the
+    // style govern: the paragraphs' own font, size, spacing and keeping (as
+    // imported HTML brings, or the paragraph the text went into) go; bold,
+    // italic and the like stay.
+    void RestyleParagraphs(const QString& name);
+    // A blank line inside a covered paragraph (two line breaks in a row)
+    // becomes a paragraph end: the verses of a hymn written as lines become
+    // paragraphs of their own, which their style can keep whole. Returns
+    // the number of paragraphs made.
+    long BreakParagraphsAtBlankLines();
+    // The width a line of the range's paragraph has in the narrowest text
+    // column of its page, in points.
+    double ColumnWidth() const;
 
     // Adds text at the end; the range grows over it.
     void InsertAfter(const QString& text);
@@ -88,7 +101,8 @@ public:
     // place of the covered text; the range then covers what was inserted.
     void InsertFile(const QString& fileName);
     // When the covered text ends with a paragraph end, that paragraph end
-    // goes (the paragraphs around it join); returns whether it did.
+    // goes (the paragraphs around it join); returns whether it did. The
+    // paragraph behind a table belongs to the table and stays.
     bool TrimParagraphEnd();
     // Inserts the prepared text in place of the covered text and fills its
     // slots in order; the range then covers what was inserted.

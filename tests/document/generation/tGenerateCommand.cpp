@@ -1,6 +1,7 @@
 #include "cGenerationTest.h"
 
 #include "infra/mADO.h"
+#include "support/cPdfPanels.h"
 #include "support/cSorvandProgram.h"
 
 #include <QFile>
@@ -90,6 +91,37 @@ TEST_P(GenerateCommandTest, ImposesInThePageTemplatesFormat)
     EXPECT_FALSE(QFile::exists(trifold));
 }
 
+// The PDF shows the document as it was saved and is printed: every word of
+// the plain booklet's first page where the saved file puts it.
+TEST_P(GenerateCommandTest, ThePdfIsTheSavedDocument)
+{
+    const QString pdf = temp.filePath("plain.pdf");
+    QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(0),
+                     "--edition", "47", "--user", "1", "--pdf", pdf};
+    if (sqlMode())
+        args << "--sql" << conninfo();
+    const cRun run = runSorvand(args);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QRegularExpressionMatch file = QRegularExpression("^File: (.+)$", QRegularExpression::MultilineOption).match(run.out);
+    ASSERT_TRUE(file.hasMatch()) << qPrintable(run.out);
+    const QString printed = temp.filePath("saved.pdf");
+    cWordDocument saved = sharedWord().Documents().Open(file.captured(1));
+    saved.ExportAsPDF(printed);
+    saved.Close();
+
+    const QList<cPdfPage> made = readPdf(pdf);
+    const QList<cPdfPage> expected = readPdf(printed);
+    ASSERT_EQ(made.size(), expected.size());
+    ASSERT_EQ(made[0].words.size(), expected[0].words.size());
+    for (qsizetype i = 0; i < made[0].words.size(); ++i) {
+        const cPdfWord& a = made[0].words[i];
+        const cPdfWord& b = expected[0].words[i];
+        ASSERT_EQ(a.text, b.text) << i;
+        EXPECT_NEAR(a.box.top(), b.box.top(), 0.5) << qPrintable(a.text);
+        EXPECT_NEAR(a.box.left(), b.box.left(), 0.5) << qPrintable(a.text);
+    }
+}
+
 TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
 {
     QStringList base{"--ini", ini, "--edition", "47", "--user", "1"};
@@ -110,16 +142,23 @@ TEST_P(GenerateCommandTest, ErrorsGiveExitCodes)
         {"document of another service",
          QStringList{"generate", "--service", "2", "--page-template", pageTemplateGuid(0), "--document", "1"} + base, 1,
          "another service"},
+        {"a sermon, which is not a booklet of this program",
+         QStringList{"generate", "--service", "1", "--page-template", pageTemplateGuid(0), "--document", "1"} + base, 1,
+         "was not made by this program"},
         {"document file outside the document folder",
          QStringList{"generate", "--service", "1", "--page-template", pageTemplateGuid(0), "--document", "2"} + base, 1,
          "names no file"},
     };
+    const QString sermon = files("DocumentPath") + "00000001.DOC";
+    const QByteArray sermonBytes = bytesOf(sermon);
+    ASSERT_FALSE(sermonBytes.isEmpty());
     for (const cCase& c : cases) {
         const cRun run = runSorvand(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.message)) << c.name << ": " << qPrintable(run.err);
         EXPECT_FALSE(run.out.contains("Document:")) << c.name;
     }
+    EXPECT_EQ(bytesOf(sermon), sermonBytes) << "the sermon stays as it was";
 }
 
 // A read that fails on the way (here: the staff table is gone) is reported

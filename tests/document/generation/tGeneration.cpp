@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <signal.h>
 
@@ -106,8 +107,8 @@ TEST_P(GenerationTest, TheDemoBookletHasItsTextStylesBookmarksPicturesAndPages)
 }
 
 // Without the stylesheet the content is written as text in the setting's
-// content style; with it, as the item's HTML file.
-TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
+// content style; with it, as the item's HTML file, in the same style.
+TEST_P(GenerationTest, ContentIsInItsStyleWithAndWithoutTheStyleSheet)
 {
     for (bool styleSheet : {true, false}) {
         if (!styleSheet) {
@@ -126,13 +127,9 @@ TEST_P(GenerationTest, ContentIsTextInItsStyleWithoutTheStyleSheet)
             const cWordRange span = doc.Bookmarks().Item(list.ItemValues("GUID", i).toString());
             const long contentAt = span.Start() + item->pTitle.size() + 1;
             const QString style = doc.Range(contentAt, contentAt + 1).Style();
-            if (styleSheet && item->pComponentID >= 200 && item->pComponentID != 206 && item->pComponentID != 210) {
-                EXPECT_NE(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
-            }
-            if (!styleSheet) {
-                EXPECT_EQ(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
+            EXPECT_EQ(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
+            if (!styleSheet)
                 EXPECT_TRUE(span.Text().contains(item->pItemContent.left(20))) << qPrintable(item->pTitle);
-            }
             ++checked;
         }
         EXPECT_GT(checked, 3);
@@ -216,7 +213,9 @@ TEST_P(GenerationTest, RegeneratingAnItemKeepsItsPlaceAndItsBookmark)
     }
 }
 
-TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndSavesNothing)
+// A failed generation of a new document leaves neither its record nor its
+// file behind.
+TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndLeavesNothing)
 {
     // A copy of the plain template without its bookmark "Start".
     const QString broken = templateRoot + "NoStart.dot";
@@ -230,11 +229,15 @@ TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndSavesNothing)
     const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
     setup->execute({"UPDATE tbBrelPageTemplates SET MSWordTemplateFile=? WHERE GUID=?", {"NoStart.dot", guid}});
 
+    const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
+    const QString rowsBefore = getResData(open("DocFile"), countRows, kResText).text;
+
     auto generation = road(1, guid);
     EXPECT_FALSE(generation->mRun());
     const QString file = generation->pPublisherDocument.pDocument.pFileFullPath;
     ASSERT_FALSE(file.isEmpty());
-    EXPECT_EQ(bytesOf(file), bytesOf(broken)) << "the document file stays the template copy";
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(getResData(open("DocFile"), countRows, kResText).text, rowsBefore);
     EXPECT_TRUE(gBackupFiles().pFiles.empty());
 }
 
@@ -427,6 +430,30 @@ TEST(EmptyLastPage, OnlyAnEmptyLastPageIsRemoved)
         EXPECT_TRUE(doc.Content().Text().startsWith("Preludium")) << c.name;
         doc.Close();
     }
+}
+
+// A table that runs onto the last page: that page starts inside the table
+// and is not empty.
+TEST(EmptyLastPage, ALastPageThatStartsInATableStays)
+{
+    QTemporaryDir folder;
+    const QString html = folder.filePath("table.htm");
+    QString rows;
+    for (int row = 1; row <= 70; ++row)
+        rows += QStringLiteral("<tr><td>Row %1</td><td>Answer %1</td></tr>").arg(row);
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("<html><body><p>Preludium</p><table border=1>" + rows + "</table></body></html>").toUtf8());
+    file.close();
+    cWordDocument doc = sharedWord().Documents().Add();
+    cWordRange at = doc.Range(0, 0);
+    at.InsertFile(html);
+    const int pages = doc.ComputeStatisticsPages();
+    ASSERT_GE(pages, 2);
+    EXPECT_FALSE(cTeskPublisherDocument::removeEmptyLastPage(doc));
+    EXPECT_EQ(doc.ComputeStatisticsPages(), pages);
+    EXPECT_TRUE(doc.Content().Text().startsWith("Preludium"));
+    doc.Close();
 }
 
 } // namespace

@@ -109,6 +109,18 @@ TEST_P(MergeTest, ThePictureOfTheDayStandsAtPictureAndIsScaledTo175Points)
     const QImage image(resolver.pcolPictures.front().pFileName);
     EXPECT_NEAR(pictures.front().Width(), 175.0 * image.width() / image.height(), 1);
     EXPECT_EQ(doc.ActiveWindow().Selection().Start(), 0);
+
+    // A picture wider than its column at that height is narrowed to the
+    // column (a tri-fold's third of the page), keeping its proportions.
+    QImage wide(1200, 300, QImage::Format_RGB32);
+    wide.fill(Qt::darkBlue);
+    ASSERT_TRUE(wide.save(resolver.pcolPictures.front().pFileName));
+    const cWordDocument triFold = merged({}, 47, pageTemplateFile(2));
+    const QList<cWordInlineShape> narrowed = triFold.Bookmarks().Item("Picture").InlineShapes();
+    ASSERT_EQ(narrowed.size(), 1);
+    const double column = (841.9 - 2 * 36 - 2 * 36) / 3;
+    EXPECT_NEAR(narrowed.front().Width(), column, 1);
+    EXPECT_NEAR(narrowed.front().Height(), column / 4, 1);
 }
 
 TEST_P(MergeTest, TimeColourAndStaffRules)

@@ -112,6 +112,30 @@ TEST_P(PrepareTest, NamesFollowTheFirstNameAndTheEditionsClock)
     }
 }
 
+// The name carries hours and minutes in any locale (the C locale's short
+// format has seconds), and no brackets for a service without a time.
+TEST_P(PrepareTest, TheNamesTimeIsHoursAndMinutesOrNothing)
+{
+    struct cCase {
+        const char* name;
+        QLocale locale;
+        QTime time;
+        QString expected;
+    } cases[] = {
+        {"C locale", QLocale::c(), QTime(11, 0), "F " + QLocale::c().toString(QDate(2007, 2, 1), QLocale::ShortFormat) + " (11:00)"},
+        {"no time", QLocale(QLocale::NorwegianBokmal, QLocale::Norway), QTime(), "F 01.02.2007"},
+        {"midnight in the C locale", QLocale::c(), QTime(0, 0), "F " + QLocale::c().toString(QDate(2007, 2, 1), QLocale::ShortFormat)},
+    };
+    for (const cCase& c : cases) {
+        QLocale::setDefault(c.locale);
+        service.pTime = c.time;
+        cPrepareDocument made = prepare();
+        ASSERT_TRUE(made.mCreateDocument()) << c.name;
+        EXPECT_EQ(made.pDocument.pDocName, c.expected) << c.name;
+        EXPECT_EQ(documentTimeText(c.time, 47), c.time.isValid() && c.time != QTime(0, 0) ? "11:00" : "") << c.name;
+    }
+}
+
 TEST_P(PrepareTest, TheBibleBookComesFromTheReference)
 {
     struct cCase {

@@ -408,3 +408,24 @@ TEST_F(cWordTest, TrimParagraphEndRemovesOnlyACoveredParagraphEnd)
     EXPECT_FALSE(collapsed.TrimParagraphEnd()) << "a collapsed range covers nothing";
     EXPECT_EQ(doc.Content().Text(), "onetwo\nthree");
 }
+
+// Imported content: the host's verse break (a blank line) parts a paragraph,
+// and a table's own paragraph end stays where the file ends with the table.
+TEST_F(cWordTest, VersesBecomeParagraphsAndATableKeepsItsParagraph)
+{
+    cWordDocument doc = newDocument({"before", "after"});
+    QFile html(path("hymn.html"));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<html><body><p>1. Line a<br>\r\nline b<br>\r\n<br>2. Line c</p>"
+               "<table border=1><tr><td>Cell</td></tr></table></body></html>");
+    html.close();
+    cWordRange range = doc.Range(7, 7);
+    range.InsertFile(path("hymn.html"));
+    EXPECT_FALSE(range.TrimParagraphEnd());
+    EXPECT_EQ(range.BreakParagraphsAtBlankLines(), 1);
+    const QString text = doc.Content().Text();
+    EXPECT_TRUE(text.contains("1. Line a\nline b\n2. Line c")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Cell")) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith("after"));
+    EXPECT_EQ(range.BreakParagraphsAtBlankLines(), 0);
+}
