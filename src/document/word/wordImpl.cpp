@@ -457,4 +457,31 @@ cWordInlineShape cDocState::addPicture(const QString& fileName, const Reference<
     return cWordInlineShape(state);
 }
 
+void setProp(const Reference<text::XTextCursor>& cursor, const char* name, const uno::Any& value)
+{
+    Reference<beans::XPropertySet>(cursor, UNO_QUERY_THROW)->setPropertyValue(OUString::createFromAscii(name), value);
+}
+
+long moveCharacters(const cDocState& doc, const Reference<text::XTextCursor>& cursor, long count, bool expand)
+{
+    if (count == 0)
+        return 0;
+    if (std::abs(count) == 1)
+        return (count > 0 ? cursor->goRight(1, expand) : cursor->goLeft(1, expand)) ? count : 0;
+    const long before = doc.positionOf(cursor->getEnd());
+    for (long rest = std::abs(count); rest > 0;) {
+        const sal_Int16 step = sal_Int16(std::min(rest, 32767L));
+        if (!(count > 0 ? cursor->goRight(step, expand) : cursor->goLeft(step, expand)))
+            break;
+        rest -= step;
+    }
+    return doc.positionOf(cursor->getEnd()) - before;
+}
+
+void checkUnit(WdUnits unit)
+{
+    if (unit != wdCharacter)
+        raiseWord(QString("Moving the selection by unit %1 is not supported; only by characters.").arg(int(unit)));
+}
+
 } // namespace wordImpl

@@ -230,4 +230,21 @@ struct cShapeState {
     bool lockAspectRatio = true;
 };
 
+// Helpers of the range and the selection.
+template <class T>
+T prop(const Reference<css::text::XTextCursor>& cursor, const char* name)
+{
+    T value{};
+    Reference<css::beans::XPropertySet>(cursor, css::uno::UNO_QUERY_THROW)
+            ->getPropertyValue(rtl::OUString::createFromAscii(name))
+        >>= value;
+    return value;
+}
+void setProp(const Reference<css::text::XTextCursor>& cursor, const char* name, const css::uno::Any& value);
+// Moves the cursor count characters (backwards when negative); returns how
+// many it moved.
+long moveCharacters(const cDocState& doc, const Reference<css::text::XTextCursor>& cursor, long count, bool expand);
+// Only characters are a unit the range and the selection move by.
+void checkUnit(WdUnits unit);
+
 } // namespace wordImpl
