@@ -6,6 +6,7 @@
 #include "document/word/cWordApplication.h"
 #include "infra/cFailure.h"
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/datatransfer/XTransferable.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -48,6 +49,9 @@ inline sal_Int32 toHmm(double points) { return sal_Int32(points / kPointsPerHmm 
 // Runs fn on the thread of the Qt event loop: at once when called there (or
 // when there is no loop), else queued without waiting.
 void postToMainThread(std::function<void()> fn);
+// Whether an office could show a window here (DISPLAY or WAYLAND_DISPLAY).
+bool hasDisplay();
+css::beans::PropertyValue property(const char* name, const css::uno::Any& value);
 bool onMainThread();
 
 struct cDocState;

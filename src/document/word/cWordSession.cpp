@@ -1,0 +1,603 @@
+
+#include "document/word/wordImpl.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDispatch.hpp>
+#include <com/sun/star/frame/XDispatchProviderInterception.hpp>
+#include <com/sun/star/frame/XDispatchProviderInterceptor.hpp>
+#include <com/sun/star/util/CloseVetoException.hpp>
+#include <com/sun/star/util/XCloseListener.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/implbase1.hxx>
+#include <cppuhelper/implbase2.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+
+#include <mutex>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+using namespace css;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+
+namespace wordImpl {
+
+namespace {
+
+const QString kProgramDir = "/usr/lib/libreoffice/program";
+constexpr int kExitProfileBuilt = 81; // first start on a fresh profile
+constexpr int kQuitTimeoutMs = 15000;
+
+// A user profile that LibreOffice built once in this process. Its first
+// start on an empty profile builds one and exits, which costs a second
+// start; later instances begin with a copy of the built one instead.
+struct cSeedProfile {
+    std::mutex guard;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString program;
+};
+
+cSeedProfile& seedProfile()
+{
+    static cSeedProfile seed;
+    return seed;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + "/" + entry.fileName();
+        const bool copied = entry.isDir() ? copyTree(entry.filePath(), target)
+                                          : QFile::copy(entry.filePath(), target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+// Keeps the profile just built by the program as the seed of later instances.
+void keepSeed(const QString& program, const QString& profile)
+{
+    cSeedProfile& seed = seedProfile();
+    const std::lock_guard<std::mutex> lock(seed.guard);
+    if (seed.folder)
+        return;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sorvand-office-seed-XXXXXX");
+    if (folder->isValid() && copyTree(profile, folder->path() + "/user")) {
+        seed.folder = std::move(folder);
+        seed.program = program;
+    }
+}
+
+// Starts the profile from the seed of the same program; false when there is none.
+bool plantSeed(const QString& program, const QString& profile)
+{
+    cSeedProfile& seed = seedProfile();
+    const std::lock_guard<std::mutex> lock(seed.guard);
+    if (!seed.folder || seed.program != program)
+        return false;
+    if (copyTree(seed.folder->path() + "/user", profile))
+        return true;
+    QDir(profile).removeRecursively();
+    return false;
+}
+
+// The client side of UNO, made once per process and kept to its end (its
+// teardown at exit is not safe).
+Reference<uno::XComponentContext> localContext()
+{
+    static std::mutex guard;
+    static Reference<uno::XComponentContext>* context = nullptr;
+    std::lock_guard lock(guard);
+    if (!context) {
+        const QString rc = kProgramDir + "/fundamentalrc";
+        if (!QFileInfo::exists(rc))
+            raiseWord("LibreOffice is not installed: " + rc + " is missing.");
+        rtl::Bootstrap::set(OUString("URE_BOOTSTRAP"), toOU("vnd.sun.star.pathname:" + rc));
+        try {
+            context = new Reference<uno::XComponentContext>(cppu::defaultBootstrap_InitialComponentContext());
+        } catch (const uno::Exception& e) {
+            raiseWord("The LibreOffice runtime could not be started: " + unoMessage(e));
+        }
+    }
+    return *context;
+}
+
+class cBridgeListener : public cppu::WeakImplHelper1<lang::XEventListener> {
+public:
+    explicit cBridgeListener(std::weak_ptr<cSession> session) : mSession(std::move(session)) {}
+    void SAL_CALL disposing(const lang::EventObject&) override
+    {
+        if (auto s = mSession.lock())
+            s->noteDeath();
+    }
+
+private:
+    std::weak_ptr<cSession> mSession;
+};
+
+// Asks the before-close handler. A close the office starts on its own (the
+// user closing a window) is held back and carried out on the main thread
+// once the handler has agreed: answering from the office's thread would
+// deadlock any call the handler makes.
+class cCloseListener : public cppu::WeakImplHelper1<util::XCloseListener> {
+public:
+    explicit cCloseListener(std::weak_ptr<cSession> session) : mSession(std::move(session)) {}
+
+    void SAL_CALL queryClosing(const lang::EventObject& event, sal_Bool) override
+    {
+        auto s = mSession.lock();
+        if (!s || s->quitting || !s->beforeClose)
+            return;
+        auto doc = s->find(event.Source);
+        if (!doc || doc->closing)
+            return;
+        if (onMainThread()) {
+            bool cancel = false;
+            cWordDocument handle(doc);
+            const auto handler = s->beforeClose;
+            handler(handle, cancel);
+            if (cancel)
+                throw util::CloseVetoException(OUString("cancelled"), uno::Reference<uno::XInterface>());
+            return;
+        }
+        std::weak_ptr<cDocState> weakDoc = doc;
+        postToMainThread([weakDoc] {
+            auto d = weakDoc.lock();
+            if (!d)
+                return;
+            cWordDocument handle(d);
+            try {
+                handle.Close();
+            } catch (const cFailure&) {
+                // the office went away meanwhile; the quit event tells the owner
+            }
+        });
+        throw util::CloseVetoException(OUString("held for the before-close event"), uno::Reference<uno::XInterface>());
+    }
+
+    void SAL_CALL notifyClosing(const lang::EventObject& event) override
+    {
+        auto s = mSession.lock();
+        if (!s)
+            return;
+        Reference<uno::XInterface> source = event.Source;
+        std::weak_ptr<cSession> weak = s;
+        postToMainThread([weak, source] {
+            if (auto session = weak.lock()) {
+                if (auto doc = session->find(source))
+                    session->forget(doc.get());
+            }
+        });
+    }
+
+    void SAL_CALL disposing(const lang::EventObject&) override {}
+
+private:
+    std::weak_ptr<cSession> mSession;
+};
+
+// Puts the before-save handler in front of the office's own Save and
+// Save As commands.
+class cSaveInterceptor : public cppu::WeakImplHelper2<frame::XDispatchProviderInterceptor, frame::XDispatch> {
+public:
+    cSaveInterceptor(std::weak_ptr<cSession> session, std::weak_ptr<cDocState> doc)
+        : mSession(std::move(session)), mDoc(std::move(doc)) {}
+
+    Reference<frame::XDispatch> SAL_CALL queryDispatch(const util::URL& url, const OUString& target,
+                                                       sal_Int32 flags) override
+    {
+        if (url.Complete == "Save" || url.Complete == ".uno:Save" || url.Complete == ".uno:SaveAs")
+            return this;
+        return mSlave.is() ? mSlave->queryDispatch(url, target, flags) : Reference<frame::XDispatch>();
+    }
+
+    uno::Sequence<Reference<frame::XDispatch>> SAL_CALL
+    queryDispatches(const uno::Sequence<frame::DispatchDescriptor>& requests) override
+    {
+        uno::Sequence<Reference<frame::XDispatch>> result(requests.getLength());
+        for (sal_Int32 i = 0; i < requests.getLength(); ++i)
+            result[i] = queryDispatch(requests[i].FeatureURL, requests[i].FrameName, requests[i].SearchFlags);
+        return result;
+    }
+
+    Reference<frame::XDispatchProvider> SAL_CALL getSlaveDispatchProvider() override { return mSlave; }
+    void SAL_CALL setSlaveDispatchProvider(const Reference<frame::XDispatchProvider>& slave) override { mSlave = slave; }
+    Reference<frame::XDispatchProvider> SAL_CALL getMasterDispatchProvider() override { return mMaster; }
+    void SAL_CALL setMasterDispatchProvider(const Reference<frame::XDispatchProvider>& master) override { mMaster = master; }
+
+    void SAL_CALL dispatch(const util::URL& url, const uno::Sequence<beans::PropertyValue>& args) override
+    {
+        Reference<frame::XDispatchProvider> slave = mSlave;
+        auto forward = [slave, url, args] {
+            if (!slave.is())
+                return;
+            Reference<frame::XDispatch> target = slave->queryDispatch(url, OUString(), 0);
+            if (target.is())
+                target->dispatch(url, args);
+        };
+        const bool saveAs = url.Complete == ".uno:SaveAs";
+        auto decideAndForward = [session = mSession, doc = mDoc, saveAs, forward] {
+            auto s = session.lock();
+            auto d = doc.lock();
+            if (!s || !d)
+                return;
+            if (s->beforeSave) {
+                bool saveAsUi = saveAs;
+                bool cancel = false;
+                cWordDocument handle(d);
+                const auto handler = s->beforeSave;
+                handler(handle, saveAsUi, cancel);
+                if (cancel)
+                    return;
+            }
+            try {
+                forward();
+            } catch (const uno::Exception&) {
+                // a save the office refuses is the office's to report
+            }
+        };
+        if (onMainThread())
+            decideAndForward();
+        else
+            postToMainThread(decideAndForward);
+    }
+
+    void SAL_CALL addStatusListener(const Reference<frame::XStatusListener>& listener, const util::URL& url) override
+    {
+        if (Reference<frame::XDispatch> d = slaveDispatch(url); d.is())
+            d->addStatusListener(listener, url);
+    }
+
+    void SAL_CALL removeStatusListener(const Reference<frame::XStatusListener>& listener, const util::URL& url) override
+    {
+        if (Reference<frame::XDispatch> d = slaveDispatch(url); d.is())
+            d->removeStatusListener(listener, url);
+    }
+
+private:
+    Reference<frame::XDispatch> slaveDispatch(const util::URL& url)
+    {
+        return mSlave.is() ? mSlave->queryDispatch(url, OUString(), 0) : Reference<frame::XDispatch>();
+    }
+
+    std::weak_ptr<cSession> mSession;
+    std::weak_ptr<cDocState> mDoc;
+    Reference<frame::XDispatchProvider> mSlave;
+    Reference<frame::XDispatchProvider> mMaster;
+};
+
+} // namespace
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+beans::PropertyValue property(const char* name, const uno::Any& value)
+{
+    beans::PropertyValue p;
+    p.Name = OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+OUString toOU(const QString& text)
+{
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), sal_Int32(text.size()));
+}
+
+QString fromOU(const OUString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
+}
+
+OUString fileUrl(const QString& path)
+{
+    return toOU(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
+}
+
+QString unoMessage(const uno::Exception& e)
+{
+    const QString message = fromOU(e.Message).trimmed();
+    return message.isEmpty() ? QString("an error without a description") : message;
+}
+
+void raiseWord(const QString& message)
+{
+    raiseFailure(errNo::WordProcessor, message);
+}
+
+bool onMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void postToMainThread(std::function<void()> fn)
+{
+    if (onMainThread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+cSession::~cSession()
+{
+    quit();
+}
+
+void cSession::start(const cWordApplication::cOptions& options)
+{
+    // The bridge writes to the office's pipe; when the office has died, that
+    // write must fail as a call, not end our process with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    program = options.program.isEmpty() ? kProgramDir + "/soffice.bin" : options.program;
+    const QFileInfo programInfo(program);
+    if (!programInfo.exists() || !programInfo.isExecutable())
+        raiseWord("LibreOffice is not installed: " + program
+                  + " was not found (Debian package libreoffice-writer-nogui).");
+    interactive = options.interactive && hasDisplay();
+
+    profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sorvand-office-XXXXXX");
+    if (!profile->isValid())
+        raiseWord("No folder for the LibreOffice profile could be made in " + QDir::tempPath() + ".");
+    logFile = profile->path() + "/office.log";
+    pipeName = QString("sorvand-%1-%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QUuid::createUuid().toString(QUuid::Id128));
+    localContext();
+
+    const QDeadlineTimer deadline(options.startTimeoutMs);
+    bool restarted = false;
+    bool seeded = plantSeed(program, profile->path() + "/user");
+    launch();
+    while (!connect()) {
+        if (process->state() == QProcess::NotRunning || process->waitForFinished(0)) {
+            const int code = process->exitCode();
+            if (seeded) {
+                // The copied profile did not serve: build a fresh one.
+                seeded = false;
+                QDir(profile->path() + "/user").removeRecursively();
+                launch();
+                continue;
+            }
+            if (code == kExitProfileBuilt && !restarted) {
+                restarted = true;
+                keepSeed(program, profile->path() + "/user");
+                launch();
+                continue;
+            }
+            raiseWord(QString("LibreOffice ended during start-up (exit code %1); see %2.").arg(code).arg(logFile));
+        }
+        if (deadline.hasExpired()) {
+            process->kill();
+            process->waitForFinished(5000);
+            raiseWord(QString("LibreOffice did not answer within %1 s of its start; see %2.")
+                          .arg(options.startTimeoutMs / 1000.0)
+                          .arg(logFile));
+        }
+        QThread::msleep(50);
+    }
+}
+
+void cSession::launch()
+{
+    process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    QStringList args = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile->path() + "/user").toString(),
+                     "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+                     "--accept=pipe,name=" + pipeName + ";urp;"};
+    if (!interactive)
+        args.prepend("--headless");
+    process->setArguments(args);
+    process->setStandardOutputFile(logFile, QIODevice::Append);
+    process->setStandardErrorFile(logFile, QIODevice::Append);
+    // The office must never outlive the program that drives it.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process->start();
+    if (!process->waitForStarted(10000))
+        raiseWord("LibreOffice could not be started (" + program + "): " + process->errorString());
+}
+
+bool cSession::connect()
+{
+    Reference<uno::XComponentContext> local = localContext();
+    Reference<connection::XConnection> connection;
+    try {
+        connection = connection::Connector::create(local)->connect(toOU("pipe,name=" + pipeName));
+    } catch (const connection::NoConnectException&) {
+        return false;
+    }
+    try {
+        Reference<bridge::XBridge> newBridge =
+            bridge::BridgeFactory::create(local)->createBridge(OUString(), OUString("urp"), connection, nullptr);
+        bridge = Reference<lang::XComponent>(newBridge, UNO_QUERY_THROW);
+        bridge->addEventListener(new cBridgeListener(weak_from_this()));
+        context.set(newBridge->getInstance(OUString("StarOffice.ComponentContext")), UNO_QUERY_THROW);
+        desktop = frame::Desktop::create(context);
+    } catch (const uno::Exception& e) {
+        raiseWord("LibreOffice accepted the connection but did not answer: " + unoMessage(e));
+    }
+    return true;
+}
+
+bool cSession::running()
+{
+    return process && !gone && !quitting;
+}
+
+void cSession::noteDeath()
+{
+    if (gone.exchange(true))
+        return;
+    std::weak_ptr<cSession> weak = weak_from_this();
+    postToMainThread([weak] {
+        if (auto s = weak.lock())
+            s->releaseLocks();
+    });
+    raiseQuitEvent();
+}
+
+void cSession::raiseQuitEvent()
+{
+    if (quitRaised.exchange(true))
+        return;
+    std::weak_ptr<cSession> weak = weak_from_this();
+    postToMainThread([weak] {
+        // The handler runs on copies: its owner may drop the application,
+        // or change the handler, from inside it.
+        auto s = weak.lock();
+        if (!s || !s->quitHandler)
+            return;
+        const auto handler = s->quitHandler;
+        handler();
+    });
+}
+
+void cSession::raiseDead(const QString& what)
+{
+    if (quitting)
+        raiseWord("Cannot " + what + ": the word processor has been quit.");
+    raiseWord("Cannot " + what + ": LibreOffice stopped unexpectedly (see " + logFile
+              + "); a new word-processor instance is needed.");
+}
+
+// A killed office leaves the lock files of its open documents behind; they
+// were ours, so a new instance may open the files again.
+void cSession::releaseLocks()
+{
+    for (const auto& doc : documents) {
+        const QFileInfo info(doc->fullName);
+        QFile::remove(info.absolutePath() + "/.~lock." + info.fileName() + "#");
+    }
+}
+
+void cSession::quit()
+{
+    if (!process || quitting.exchange(true))
+        return;
+    if (!gone) {
+        try {
+            const auto open = documents;
+            for (const auto& doc : open) {
+                doc->closing = true;
+                Reference<util::XModifiable> modifiable(doc->model, UNO_QUERY);
+                if (modifiable.is())
+                    modifiable->setModified(false);
+                Reference<util::XCloseable> closeable(doc->model, UNO_QUERY);
+                if (closeable.is())
+                    closeable->close(true);
+            }
+        } catch (const uno::Exception&) {
+            // the office is ended below in any case
+        }
+        try {
+            // an office that never came up has no desktop to end
+            if (desktop.is())
+                desktop->terminate();
+        } catch (const uno::Exception&) {
+            // a dying office breaks the call; the wait below tells
+        }
+    }
+    try {
+        if (bridge.is())
+            bridge->dispose();
+    } catch (const uno::Exception&) {
+    }
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(kQuitTimeoutMs)) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+    gone = true;
+    releaseLocks();
+    documents.clear();
+    desktop.clear();
+    context.clear();
+    bridge.clear();
+    raiseQuitEvent();
+}
+
+std::shared_ptr<cDocState> cSession::adopt(const Reference<lang::XComponent>& component, const QString& path)
+{
+    auto doc = std::make_shared<cDocState>();
+    doc->owner = weak_from_this();
+    doc->component = component;
+    doc->model.set(component, UNO_QUERY);
+    doc->textDocument.set(component, UNO_QUERY);
+    if (!doc->textDocument.is() || !doc->model.is())
+        return nullptr;
+    doc->text = doc->textDocument->getText();
+    doc->fullName = path;
+    for (const beans::PropertyValue& arg : doc->model->getArgs()) {
+        if (arg.Name == "FilterName") {
+            OUString filter;
+            arg.Value >>= filter;
+            doc->filterName = fromOU(filter);
+        }
+    }
+    Reference<util::XCloseListener> closeListener = new cCloseListener(weak_from_this());
+    Reference<util::XCloseBroadcaster> broadcaster(component, UNO_QUERY);
+    if (broadcaster.is())
+        broadcaster->addCloseListener(closeListener);
+    doc->closeListener = closeListener;
+    Reference<frame::XDispatchProviderInterceptor> interceptor = new cSaveInterceptor(weak_from_this(), doc);
+    Reference<frame::XDispatchProviderInterception> interception(doc->frame(), UNO_QUERY);
+    if (interception.is())
+        interception->registerDispatchProviderInterceptor(interceptor);
+    doc->saveInterceptor = interceptor;
+    documents.push_back(doc);
+    active = doc;
+    return doc;
+}
+
+void cSession::forget(const cDocState* doc)
+{
+    std::erase_if(documents, [doc](const auto& d) { return d.get() == doc; });
+    if (active.expired() && !documents.empty())
+        active = documents.back();
+}
+
+std::shared_ptr<cDocState> cSession::find(const Reference<uno::XInterface>& model)
+{
+    const Reference<uno::XInterface> wanted(model, UNO_QUERY);
+    for (const auto& doc : documents) {
+        if (Reference<uno::XInterface>(doc->model, UNO_QUERY) == wanted)
+            return doc;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<cDocState> cSession::activeDocument()
+{
+    auto doc = active.lock();
+    if (!doc && !documents.empty())
+        doc = documents.back();
+    return doc;
+}
+
+} // namespace wordImpl
