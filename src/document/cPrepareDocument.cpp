@@ -93,7 +93,12 @@ bool cPrepareDocument::mCreateDocument()
             pDocument = document;
             return result;
         }
-        const QString documentPath = ReadIni(pTeskIniFile, "Files", "DocumentPath");
+        const QString documentPath = hostContextOf(*this).documentFolder();
+        // Checked before a record is made, so that a wrong folder leaves nothing behind.
+        if (documentPath.isEmpty() || !QFileInfo(toLocalPath(documentPath)).isDir())
+            raiseFailure(errNo::PathNotFound, "The document folder \"" + documentPath
+                                                  + "\" (DocumentPath in the INI file) does not exist; create it or "
+                                                    "correct the INI file.");
         if (!resolveNewFileName(document)) {
             pDocument = document;
             return result;
@@ -257,7 +262,7 @@ int cPrepareDocument::resolveBranche(int key)
     cErrFrame frame("cPrepareDocument.resolveBranche");
     int result = 0;
     try {
-        const QString archive = ReadIni(pTeskIniFile, "Files", "DocumentPath") + "_SHARED.BIN";
+        const QString archive = hostContextOf(*this).documentFolder() + "_SHARED.BIN";
         if (!FileExists(archive))
             return result;
         QFile file(toLocalPath(archive));

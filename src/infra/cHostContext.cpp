@@ -45,6 +45,14 @@ cConnectionRef cHostContext::open(eStore store) const
     return openDatabase(storeFile(store), pSQLMode, pConnectionString);
 }
 
+QString cHostContext::documentFolder() const
+{
+    const QString folder = files(QStringLiteral("DocumentPath"));
+    if (folder.isEmpty() || folder.endsWith('/') || folder.endsWith('\\'))
+        return folder;
+    return folder + '/';
+}
+
 QString cHostContext::templateRoot() const
 {
     return resolveTemplateRoot(pRootPath, pTeskIniFile, pSQLMode, pSetupFile, pVersion);

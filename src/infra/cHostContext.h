@@ -48,7 +48,9 @@ public:
     cConnectionRef open(eStore store) const;
     // The template root: pRootPath when set, otherwise the INI file's rule.
     QString templateRoot() const;
-    QString documentFolder() const { return files(QStringLiteral("DocumentPath")); }
+    // The document folder, ending in a separator even when the INI file
+    // leaves it off; empty when the INI file names none.
+    QString documentFolder() const;
 };
 
 // Copies the host values that both sides carry, under their common names.

@@ -42,7 +42,7 @@ bool liesInside(const QString& path, const QString& folder)
 
 QString cDocument::documentFolder() const
 {
-    return ReadIni(pTeskIniFile, "Files", "DocumentPath");
+    return hostContextOf(*this).documentFolder();
 }
 
 bool cDocument::mRead()

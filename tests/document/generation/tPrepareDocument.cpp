@@ -1,6 +1,7 @@
 #include "cGenerationTest.h"
 
 #include "document/cPrepareDocument.h"
+#include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
 #include "infra/mADO.h"
 #include "infra/mVBFileDisk.h"
@@ -10,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -199,6 +202,34 @@ TEST_P(PrepareTest, ReCreationKeepsTheNameAndLeavesTheSavedFileAlone)
     ASSERT_TRUE(again.mReCreateDocument());
     EXPECT_EQ(again.pDocument.pDocName, "F 01.02.2007 (18:30)");
     EXPECT_EQ(stored(first.pDocument.pID).pDocName, "F 01.02.2007 (18:30)");
+}
+
+// A document folder named without its last separator still holds the
+// documents; a missing one is said by name before any record is made.
+TEST_P(PrepareTest, TheDocumentFolderWithoutItsSeparatorOrMissing)
+{
+    const QString folder = files("DocumentPath");
+    ASSERT_TRUE(folder.endsWith('/'));
+    auto setFolder = [&](const QString& value) {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        text.replace(QRegularExpression("DocumentPath=[^\r\n]*"), "DocumentPath=" + value);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    };
+    setFolder(folder.chopped(1));
+    cPrepareDocument inside = prepare();
+    ASSERT_TRUE(inside.mCreateDocument());
+    EXPECT_EQ(QFileInfo(inside.pDocumentFile).absolutePath() + "/", folder);
+
+    const QString rowsBefore = getResData(open("DocFile"), "SELECT COUNT(ID) FROM tbDocuments", kResText).text;
+    setFolder(folder + "gone/");
+    cPrepareDocument missing = prepare();
+    EXPECT_FALSE(missing.mCreateDocument());
+    EXPECT_TRUE(gErrHandler().ErrDescription().contains(folder + "gone/")) << qPrintable(gErrHandler().ErrDescription());
+    EXPECT_EQ(getResData(open("DocFile"), "SELECT COUNT(ID) FROM tbDocuments", kResText).text, rowsBefore);
 }
 
 TEST_P(PrepareTest, AMissingTemplateGivesNoDocumentFile)
