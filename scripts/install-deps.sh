@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev
   libgl-dev
   postgresql
-  libreoffice-writer-nogui libreoffice-dev
+  libreoffice-core libreoffice-writer libreoffice-dev
+  xvfb xauth
   libgtest-dev libgmock-dev
   fonts-dejavu fonts-liberation2
   cups cups-client printer-driver-cups-pdf
