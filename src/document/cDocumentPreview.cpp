@@ -38,7 +38,7 @@ void cDocumentPreview::clearFrame()
 void cDocumentPreview::close()
 {
     if (mFrame) {
-        mFrame->CloseDocument();
+        mFrame->Close();
         mDocument.reset();
         return;
     }
@@ -60,6 +60,8 @@ void cDocumentPreview::Navigate(const QString& file, const QString& saveTo)
     mLoadError.clear();
     if (file.compare(kBlank, Qt::CaseInsensitive) != 0) {
         try {
+            if (pView != nullptr)
+                pView->navigating(file);
             if (mFrame) {
                 mApplication = mFrame->Application();
                 mDocument = mFrame->Load(file);
@@ -74,6 +76,8 @@ void cDocumentPreview::Navigate(const QString& file, const QString& saveTo)
             mLoadError = failure.description();
         }
     }
+    if (pView != nullptr)
+        pView->navigated(mLocation);
     if (onNavigateComplete)
         onNavigateComplete();
 }

@@ -22,6 +22,15 @@
 // live and editable. Without a frame the instance comes from a provider
 // (tests share one) or is the preview's own; a dead instance is replaced on
 // the next navigation.
+// The window's side of the preview: told before every navigation (so that
+// it can make its frame ready and show the right page) and after it.
+class iPreviewView {
+public:
+    virtual ~iPreviewView() = default;
+    virtual void navigating(const QString& target) = 0;
+    virtual void navigated(const QString& location) = 0;
+};
+
 class cDocumentPreview {
 public:
     static inline const QString kBlank = QStringLiteral("About:Blank");
@@ -42,6 +51,8 @@ public:
     void ShowBlank() { Navigate(kBlank); }
     // Called after every navigation.
     std::function<void()> onNavigateComplete;
+    // The widget that shows the preview, if any.
+    iPreviewView* pView = nullptr;
 
     // The file shown, or "About:Blank".
     QString LocationURL() const { return mLocation; }

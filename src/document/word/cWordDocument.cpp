@@ -522,7 +522,13 @@ cWordZoom::cWordZoom(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}
 
 int cWordZoom::PageColumns() const
 {
-    return mDoc->pageColumns;
+    return mDoc->run("read the zoom", [&] {
+        Reference<beans::XPropertySet> settings = viewSettings(*mDoc);
+        // a view with a screen lays its pages out itself
+        if (settings->getPropertySetInfo()->hasPropertyByName(OUString("ViewLayoutColumns")))
+            return int(get<sal_Int16>(settings, "ViewLayoutColumns"));
+        return mDoc->pageColumns;
+    });
 }
 
 void cWordZoom::setPageColumns(int count)

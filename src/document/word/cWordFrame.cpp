@@ -24,14 +24,18 @@ namespace wordImpl {
 struct cFrameState {
     cWordApplication application;
     std::shared_ptr<cSession> session;
+    quint64 windowId = 0;
+    int width = 0;
+    int height = 0;
     Reference<css::awt::XWindow> window;
     Reference<css::frame::XFrame2> frame;
     std::optional<cWordDocument> document;
+
+    void make();
+    void dispose();
+    Reference<css::lang::XComponent> replace(const QString& url);
 };
 
-} // namespace wordImpl
-
-using namespace wordImpl;
 using namespace css;
 using rtl::OUString;
 using uno::UNO_QUERY;
@@ -49,31 +53,89 @@ beans::PropertyValue argument(const char* name, const uno::Any& value)
 
 } // namespace
 
-cWordFrame::cWordFrame(const cWordApplication& application, quint64 windowId, int width, int height)
-    : mState(std::make_shared<cFrameState>(cFrameState{application, application.mSession, {}, {}, {}}))
+void cFrameState::make()
 {
-    cSession& session = *mState->session;
-    if (!session.interactive)
-        raiseWord("LibreOffice cannot show a document in a window: this instance was started without a screen.");
-    guarded(session, "make its window inside ours", [&] {
-        Reference<awt::XSystemChildFactory> factory(awt::Toolkit::create(session.context), UNO_QUERY_THROW);
+    guarded(*session, "make its window inside ours", [&] {
+        Reference<awt::XSystemChildFactory> factory(awt::Toolkit::create(session->context), UNO_QUERY_THROW);
         uno::Any parent;
         parent <<= sal_Int64(windowId);
         Reference<awt::XWindowPeer> peer = factory->createSystemChild(parent, uno::Sequence<sal_Int8>(16),
                                                                       lang::SystemDependent::SYSTEM_XWINDOW);
         if (!peer.is())
             raiseWord("LibreOffice could not make its window inside ours (is it on the same display?).");
-        mState->window.set(peer, UNO_QUERY_THROW);
-        mState->frame = frame::Frame::create(session.context);
-        mState->frame->initialize(mState->window);
-        Reference<frame::XFramesSupplier>(session.desktop, UNO_QUERY_THROW)->getFrames()->append(
-            Reference<frame::XFrame>(mState->frame.get()));
+        window.set(peer, UNO_QUERY_THROW);
+        frame = frame::Frame::create(session->context);
+        frame->initialize(window);
+        Reference<frame::XFramesSupplier>(session->desktop, UNO_QUERY_THROW)->getFrames()->append(
+            Reference<frame::XFrame>(frame.get()));
         // Without a layout manager the office shows no menus, toolbars or
         // status bar; hiding them one by one lets some come back later.
-        mState->frame->setLayoutManager(Reference<uno::XInterface>());
-        mState->window->setPosSize(0, 0, width, height, awt::PosSize::POSSIZE);
-        mState->window->setVisible(true);
+        frame->setLayoutManager(Reference<uno::XInterface>());
+        window->setPosSize(0, 0, width, height, awt::PosSize::POSSIZE);
+        window->setVisible(true);
     });
+}
+
+// Closing a document takes its frame along, so a frame serves one document.
+void cFrameState::dispose()
+{
+    std::optional<cWordDocument> shown = std::move(document);
+    document.reset();
+    if (session->running()) {
+        try {
+            if (shown)
+                shown->Close();
+        } catch (const cFailure&) {
+            // The office went away while closing: nothing is left to close.
+        }
+        try {
+            if (frame.is())
+                Reference<lang::XComponent>(frame, UNO_QUERY_THROW)->dispose();
+            if (window.is())
+                Reference<lang::XComponent>(window, UNO_QUERY_THROW)->dispose();
+        } catch (const uno::Exception&) {
+            // Already gone with the document.
+        }
+    }
+    frame.clear();
+    window.clear();
+}
+
+} // namespace wordImpl
+
+using namespace wordImpl;
+
+cWordFrame::cWordFrame(const cWordApplication& application, quint64 windowId, int width, int height)
+    : mState(std::make_shared<cFrameState>())
+{
+    mState->application = application;
+    mState->session = application.mSession;
+    mState->windowId = windowId;
+    mState->width = width;
+    mState->height = height;
+    if (!mState->session->interactive)
+        raiseWord("LibreOffice cannot show a document in a window: this instance was started without a screen.");
+    mState->make();
+}
+
+// Loading into the frame replaces its document; closing the document itself
+// would take the frame along, and the office then refuses further loads.
+Reference<lang::XComponent> cFrameState::replace(const QString& url)
+{
+    if (document) {
+        // The office must not ask to save what it drops.
+        document->setSaved(true);
+        document.reset();
+    }
+    if (!frame.is())
+        make();
+    uno::Sequence<beans::PropertyValue> args(4);
+    args[0] = argument("AsTemplate", uno::Any(false));
+    args[1] = argument("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE));
+    args[2] = argument("ReadOnly", uno::Any(false));
+    args[3] = argument("Silent", uno::Any(true));
+    Reference<frame::XComponentLoader> loader(frame, UNO_QUERY_THROW);
+    return loader->loadComponentFromURL(toOU(url), OUString("_self"), 0, args);
 }
 
 cWordDocument cWordFrame::Load(const QString& fileName)
@@ -81,17 +143,9 @@ cWordDocument cWordFrame::Load(const QString& fileName)
     const QFileInfo info(fileName);
     if (!info.isFile())
         raiseWord("The document " + fileName + " does not exist.");
-    CloseDocument();
     cSession& session = *mState->session;
     return guarded(session, "show " + fileName, [&] {
-        uno::Sequence<beans::PropertyValue> args(4);
-        args[0] = argument("AsTemplate", uno::Any(false));
-        args[1] = argument("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE));
-        args[2] = argument("ReadOnly", uno::Any(false));
-        args[3] = argument("Silent", uno::Any(true));
-        Reference<frame::XComponentLoader> loader(mState->frame, UNO_QUERY_THROW);
-        Reference<lang::XComponent> component =
-            loader->loadComponentFromURL(fileUrl(info.absoluteFilePath()), OUString("_self"), 0, args);
+        Reference<lang::XComponent> component = mState->replace(fromOU(fileUrl(info.absoluteFilePath())));
         if (!component.is())
             raiseWord("The document " + fileName
                       + " could not be opened: it is not a word-processor document, or another program holds it open.");
@@ -99,9 +153,7 @@ cWordDocument cWordFrame::Load(const QString& fileName)
         if (!doc || doc->filterName.startsWith("Text")) {
             if (doc)
                 session.forget(doc.get());
-            Reference<util::XCloseable> closeable(component, UNO_QUERY);
-            if (closeable.is())
-                closeable->close(true);
+            mState->replace("private:factory/swriter");
             raiseWord("The file " + fileName + " is not a word-processor document.");
         }
         Reference<view::XViewSettingsSupplier> view(doc->controller(), UNO_QUERY);
@@ -117,43 +169,34 @@ std::optional<cWordDocument> cWordFrame::Document() const
     return mState->document;
 }
 
-void cWordFrame::CloseDocument()
+void cWordFrame::Close()
 {
-    std::optional<cWordDocument> doc = std::move(mState->document);
-    mState->document.reset();
-    if (!doc || !isRunning())
+    if (!mState->document || !isRunning()) {
+        mState->document.reset();
         return;
+    }
     try {
-        doc->Close();
+        guarded(*mState->session, "close the shown document", [&] { mState->replace("private:factory/swriter"); });
     } catch (const cFailure&) {
         // The office went away while closing: nothing is left to close.
     }
 }
 
-void cWordFrame::Close()
+void cWordFrame::Dispose()
 {
-    CloseDocument();
-    if (mState->frame.is() && isRunning()) {
-        try {
-            Reference<lang::XComponent>(mState->frame, UNO_QUERY_THROW)->dispose();
-        } catch (const uno::Exception&) {
-            // Already gone with its office.
-        }
-    }
-    mState->frame.clear();
-    mState->window.clear();
+    mState->dispose();
 }
 
 void cWordFrame::setSize(int width, int height)
 {
+    mState->width = width;
+    mState->height = height;
     if (!mState->window.is() || !isRunning())
         return;
     try {
         mState->window->setPosSize(0, 0, width, height, awt::PosSize::SIZE);
-    } catch (const lang::DisposedException&) {
-        mState->session->noteDeath();
     } catch (const uno::Exception&) {
-        // A window the office refuses to change keeps its state.
+        // A window the office has let go needs nothing more.
     }
 }
 
@@ -163,10 +206,8 @@ void cWordFrame::Focus()
         return;
     try {
         mState->window->setFocus();
-    } catch (const lang::DisposedException&) {
-        mState->session->noteDeath();
     } catch (const uno::Exception&) {
-        // A window the office refuses to change keeps its state.
+        // A window the office has let go needs nothing more.
     }
 }
 

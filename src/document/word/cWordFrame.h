@@ -30,10 +30,10 @@ public:
     cWordDocument Load(const QString& fileName);
     // The shown document, if any.
     std::optional<cWordDocument> Document() const;
-    // Closes the shown document unsaved; the frame stays, empty.
-    void CloseDocument();
-    // Closes the document and the frame; the handle is then spent.
+    // Closes the shown document unsaved; the frame stays for the next Load.
     void Close();
+    // Closes the document and the frame for good.
+    void Dispose();
 
     void setSize(int width, int height);
     // Gives the office's window the keyboard focus.
