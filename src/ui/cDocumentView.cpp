@@ -118,7 +118,11 @@ cDocumentView::~cDocumentView()
 void cDocumentView::Navigate(const QString& target)
 {
     if (isHtml(target)) {
+        // One page is shown at a time; the document goes without a
+        // navigation of its own.
+        mPreview.pView = nullptr;
         mPreview.ShowBlank();
+        mPreview.pView = mView.get();
         mHtml->setSource(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
         mLocation = QFileInfo(target).absoluteFilePath();
         showPage(mHtml);

@@ -19,6 +19,7 @@ struct cSuite {
     std::unique_ptr<QWidget> window;
     cDocumentView* view = nullptr;
     QString booklet;
+    QString bookletTemplate;
     QString failure;
 };
 
@@ -28,7 +29,7 @@ cSuite& suite()
     return s;
 }
 
-QString bookletTemplate(const QString& root)
+QString bookletTemplateGuid(const QString& root)
 {
     const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
     return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", kResText).text;
@@ -62,12 +63,13 @@ void cViewTest::SetUpTestSuite()
         s.failure = "demo parish: " + error;
         return;
     }
+    s.bookletTemplate = parish.templateRoot() + cDemoParish::pageTemplateFile(1);
     cBookletGeneration generation;
     generation.pHost.pTeskIniFile = parish.iniFile();
     generation.pHost.pVersion = 47;
     generation.pHost.pUser = 1;
     generation.pServiceID = 1;
-    generation.pPageTemplateGUID = bookletTemplate(parish.templateRoot());
+    generation.pPageTemplateGUID = bookletTemplateGuid(parish.templateRoot());
     generation.pPreview = &s.view->preview();
     if (const cOutcome run = generation.mRun(); !run) {
         s.failure = "generation: " + run.reason();
@@ -105,6 +107,11 @@ cDocumentView& cViewTest::view()
 QString cViewTest::booklet()
 {
     return suite().booklet;
+}
+
+QString cViewTest::bookletTemplate()
+{
+    return suite().bookletTemplate;
 }
 
 QString cViewTest::bookletCopy(const QString& name)

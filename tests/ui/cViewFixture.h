@@ -22,6 +22,8 @@ protected:
     static cDocumentView& view();
     // The generated demo booklet (read only: tests copy it).
     static QString booklet();
+    // The demo booklet template ("Booklet.dot").
+    static QString bookletTemplate();
     // A fresh copy of the booklet in the test's folder.
     QString bookletCopy(const QString& name = "booklet.doc");
     // The publisher document bound to the view, showing the file.

@@ -166,7 +166,7 @@ TEST_F(cViewTest, GrowAndShrinkChangeTheBodyAndKeepTheTitlePage)
     auto sizeAt = [&](long at) { return word.Range(at, at + 1).FontSize(); };
     const long title = 0;
     const long body = std::min(bodyStart + 3, end - 1);
-    const long last = end - 2;
+    const long last = (body + end) / 2;
     const double titleSize = sizeAt(title);
     const double bodySize = sizeAt(body);
     const double lastSize = sizeAt(last);
@@ -198,13 +198,13 @@ TEST_F(cViewTest, FitToPagesStopsAtOnePageLessOrSaysItCannot)
         // A document of known length from the booklet template.
         const QString file = path(QString("fit%1.doc").arg(c.pages));
         {
-            cWordApplication word = *view().application();
-            cWordDocument made = word.Documents().Open(booklet());
-            const long start = made.Bookmarks().Item("Start").End();
-            made.Range(start, made.Content().End()).setText(QString());
-            fillWithHymns(made, c.pages, 0);
-            made.SaveAs(file, wdFormatDocument);
-            made.Close();
+            QFile::remove(path("template.dot"));
+            QFile::copy(bookletTemplate(), path("template.dot"));
+            auto made = show(path("template.dot"));
+            ASSERT_TRUE(made->wordDocument());
+            cWordDocument word = *made->wordDocument();
+            fillWithHymns(word, c.pages, 1);
+            word.SaveAs(file, wdFormatDocument);
         }
         auto doc = show(file);
         ASSERT_TRUE(doc->wordDocument());

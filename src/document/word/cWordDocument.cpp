@@ -292,9 +292,7 @@ cWordRange cWordDocument::Content() const
 
 int cWordDocument::ComputeStatisticsPages() const
 {
-    return mDoc->run("count the pages", [&] {
-        return int(get<sal_Int32>(Reference<beans::XPropertySet>(mDoc->controller(), UNO_QUERY_THROW), "PageCount"));
-    });
+    return mDoc->run("count the pages", [&] { return mDoc->pageCount(); });
 }
 
 QList<cWordPageSplit> cWordDocument::PageSplits(double rightOf) const
