@@ -2,6 +2,7 @@
 
 #include <com/sun/star/util/XRefreshable.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -275,7 +276,10 @@ void cDocState::stepFontSize(bool grow) const
         }
         return 0.0;
     };
-    std::vector<std::pair<Reference<beans::XPropertySet>, double>> changes;
+    uno::Sequence<OUString> names(2);
+    names[0] = OUString("TextPortionType");
+    names[1] = OUString("CharHeight");
+    std::vector<std::pair<Reference<beans::XMultiPropertySet>, double>> changes;
     Reference<container::XEnumerationAccess> paragraphs(copyOf(viewCursor()), UNO_QUERY_THROW);
     Reference<container::XEnumeration> eachParagraph = paragraphs->createEnumeration();
     while (eachParagraph->hasMoreElements()) {
@@ -284,23 +288,33 @@ void cDocState::stepFontSize(bool grow) const
             continue; // a table
         Reference<container::XEnumeration> eachPortion = portions->createEnumeration();
         while (eachPortion->hasMoreElements()) {
-            Reference<beans::XPropertySet> portion(eachPortion->nextElement(), UNO_QUERY);
+            Reference<beans::XMultiPropertySet> portion(eachPortion->nextElement(), UNO_QUERY);
             if (!portion.is())
                 continue;
+            const uno::Sequence<uno::Any> values = portion->getPropertyValues(names);
             OUString type;
-            portion->getPropertyValue(OUString("TextPortionType")) >>= type;
+            float height = 0;
+            values[0] >>= type;
+            values[1] >>= height;
             if (type != "Text")
                 continue;
-            float height = 0;
-            portion->getPropertyValue(OUString("CharHeight")) >>= height;
             if (const double size = next(height); size > 0)
                 changes.emplace_back(portion, size);
         }
     }
     if (changes.empty())
         raiseWord(grow ? "The font cannot be made larger." : "The font cannot be made smaller.");
-    for (const auto& [portion, size] : changes)
-        portion->setPropertyValue(OUString("CharHeight"), uno::Any(float(size)));
+    // One layout for all the changes, not one for each.
+    model->lockControllers();
+    try {
+        for (const auto& [portion, size] : changes)
+            Reference<beans::XPropertySet>(portion, UNO_QUERY_THROW)
+                ->setPropertyValue(OUString("CharHeight"), uno::Any(float(size)));
+    } catch (...) {
+        model->unlockControllers();
+        throw;
+    }
+    model->unlockControllers();
 }
 
 void cDocState::dispatch(const QString& command) const
