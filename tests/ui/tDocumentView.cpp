@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QSet>
@@ -18,6 +19,7 @@
 
 #include <gmock/gmock.h>
 
+#include <X11/Xlib.h>
 #include <signal.h>
 
 namespace {
@@ -301,4 +303,36 @@ TEST_F(cViewTest, TheOfficeDyingLeavesTheProgramAndTheFile)
     EXPECT_FALSE(view().officeDead());
     EXPECT_EQ(view().LocationURL(), QFileInfo(file).absoluteFilePath());
     EXPECT_TRUE(view().preview().Document().has_value());
+}
+
+namespace {
+
+// The window that has the X server's keyboard focus.
+Window xFocus()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x11->display(), &focus, &revert);
+    return focus;
+}
+
+} // namespace
+
+TEST_F(cViewTest, KeyboardFocusGoesToTheDocumentAndBack)
+{
+    auto doc = show(bookletCopy());
+    ASSERT_TRUE(doc->wordDocument());
+    QWidget* top = view().window();
+    auto* edit = new QLineEdit(top);
+    edit->setGeometry(0, 0, 100, 20);
+    edit->show();
+    const Window ours = Window(top->winId());
+
+    view().focusDocument();
+    EXPECT_TRUE(waitFor([&] { return xFocus() != ours && xFocus() > 1; }, 3000)) << "the office's window has the keys";
+    view().focusWidget(edit);
+    EXPECT_TRUE(waitFor([&] { return xFocus() == ours; }, 3000)) << "our window has the keys again";
+    EXPECT_TRUE(edit->hasFocus());
+    delete edit;
 }
