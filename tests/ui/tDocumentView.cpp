@@ -336,3 +336,32 @@ TEST_F(cViewTest, KeyboardFocusGoesToTheDocumentAndBack)
     EXPECT_TRUE(edit->hasFocus());
     delete edit;
 }
+
+TEST_F(cViewTest, TheOfficeWindowFollowsTheWidgetsSize)
+{
+    auto doc = show(bookletCopy());
+    ASSERT_TRUE(doc->wordDocument());
+    Display* display = qApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    auto officeSize = [&] {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        QSize size;
+        if (XQueryTree(display, Window(view().officeHost()->winId()), &root, &parent, &children, &count) && count > 0) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[0], &attributes))
+                size = QSize(attributes.width, attributes.height);
+        }
+        if (children)
+            XFree(children);
+        return size;
+    };
+    const QSize before = view().size();
+    EXPECT_TRUE(waitFor([&] { return officeSize() == view().officeHost()->size(); }, 3000));
+    view().resize(before.width() - 200, before.height() - 100);
+    EXPECT_TRUE(waitFor([&] { return officeSize() == QSize(before.width() - 200, before.height() - 100); }, 3000))
+        << officeSize().width() << "x" << officeSize().height();
+    view().resize(before);
+    EXPECT_TRUE(waitFor([&] { return officeSize() == before; }, 3000));
+}
