@@ -29,6 +29,22 @@ cSuite& suite()
     return s;
 }
 
+// Ends the window and its office while the application object still lives.
+class cSuiteEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        cSuite& s = suite();
+        s.view = nullptr;
+        s.window.reset();
+        s.globals.reset();
+        s.folder.reset();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kSuiteEnvironment =
+    ::testing::AddGlobalTestEnvironment(new cSuiteEnvironment);
+
 QString bookletTemplateGuid(const QString& root)
 {
     const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
@@ -79,8 +95,6 @@ void cViewTest::SetUpTestSuite()
     s.booklet = s.folder->filePath("demo-booklet.doc");
     QFile::copy(generation.pPublisherDocument.pDocument.pFileFullPath, s.booklet);
 }
-
-void cViewTest::TearDownTestSuite() {}
 
 void cViewTest::SetUp()
 {

@@ -14,7 +14,6 @@
 class cViewTest : public cGlobalsFixture {
 protected:
     static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
