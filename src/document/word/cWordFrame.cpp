@@ -14,7 +14,6 @@
 #include <com/sun/star/frame/XFrames.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/lang/SystemDependent.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XViewSettingsSupplier.hpp>
 
 #include <QFileInfo>
