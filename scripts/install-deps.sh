@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev
-  libgl-dev
+  libgl-dev libx11-dev
   postgresql
   libreoffice-core libreoffice-writer libreoffice-dev
   xvfb xauth

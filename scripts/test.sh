@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throw-away PostgreSQL cluster on
-# 127.0.0.1, runs the tests and stops the cluster again (also on failure).
+# 127.0.0.1 and an Xvfb display server for the document view's tests, runs
+# the tests and stops both again (also on failure).
 # Arguments name test programs to run (for example: test_infra test_word);
 # without arguments every test program runs.
 set -euo pipefail
@@ -13,9 +14,11 @@ cmake --build "$build" -j "$(nproc)"
 
 source "$root/scripts/pg-cluster.sh"
 source "$root/scripts/cups-test.sh"
-trap 'pg_stop; cups_stop' EXIT
+source "$root/scripts/xvfb-test.sh"
+trap 'pg_stop; cups_stop; xvfb_stop' EXIT
 pg_start
 cups_start
+xvfb_start
 
 selection=()
 if [ "$#" -gt 0 ]; then

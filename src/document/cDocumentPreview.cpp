@@ -22,8 +22,26 @@ cWordApplication cDocumentPreview::application()
     return *mApplication;
 }
 
+void cDocumentPreview::setFrame(const cWordFrame& frame)
+{
+    close();
+    mFrame = frame;
+    mApplication = frame.Application();
+}
+
+void cDocumentPreview::clearFrame()
+{
+    close();
+    mFrame.reset();
+}
+
 void cDocumentPreview::close()
 {
+    if (mFrame) {
+        mFrame->Close();
+        mDocument.reset();
+        return;
+    }
     if (mDocument && mApplication && mApplication->isRunning()) {
         try {
             mDocument->Close();
@@ -42,8 +60,15 @@ void cDocumentPreview::Navigate(const QString& file, const QString& saveTo)
     mLoadError.clear();
     if (file.compare(kBlank, Qt::CaseInsensitive) != 0) {
         try {
-            mApplication = application();
-            mDocument = mApplication->Documents().Open(file);
+            if (pView != nullptr)
+                pView->navigating(file);
+            if (mFrame) {
+                mApplication = mFrame->Application();
+                mDocument = mFrame->Load(file);
+            } else {
+                mApplication = application();
+                mDocument = mApplication->Documents().Open(file);
+            }
             mLocation = QFileInfo(file).absoluteFilePath();
             mSaveTo = saveTo.isEmpty() ? mLocation : QFileInfo(saveTo).absoluteFilePath();
         } catch (const cFailure& failure) {
@@ -51,6 +76,8 @@ void cDocumentPreview::Navigate(const QString& file, const QString& saveTo)
             mLoadError = failure.description();
         }
     }
+    if (pView != nullptr)
+        pView->navigated(mLocation);
     if (onNavigateComplete)
         onNavigateComplete();
 }

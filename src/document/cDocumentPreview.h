@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/word/cWordApplication.h"
+#include "document/word/cWordFrame.h"
 
 #include <QString>
 
@@ -15,9 +16,21 @@
 // hosted document, and saves it back (as a Word 97 document, whatever the
 // loaded file was: a template copy is saved as a document).
 //
-// The window draws the pages of the hosted document; this object has no
-// widget. The instance comes from a provider (tests share one) or is the
-// preview's own; a dead instance is replaced on the next navigation.
+// This object has no widget. Without a frame the document is loaded hidden
+// (for generation and output without a window); the window's document view
+// gives it a frame inside its widget, and documents are then shown there,
+// live and editable. Without a frame the instance comes from a provider
+// (tests share one) or is the preview's own; a dead instance is replaced on
+// the next navigation.
+// The window's side of the preview: told before every navigation (so that
+// it can make its frame ready and show the right page) and after it.
+class iPreviewView {
+public:
+    virtual ~iPreviewView() = default;
+    virtual void navigating(const QString& target) = 0;
+    virtual void navigated(const QString& location) = 0;
+};
+
 class cDocumentPreview {
 public:
     static inline const QString kBlank = QStringLiteral("About:Blank");
@@ -38,6 +51,8 @@ public:
     void ShowBlank() { Navigate(kBlank); }
     // Called after every navigation.
     std::function<void()> onNavigateComplete;
+    // The widget that shows the preview, if any.
+    iPreviewView* pView = nullptr;
 
     // The file shown, or "About:Blank".
     QString LocationURL() const { return mLocation; }
@@ -51,6 +66,11 @@ public:
     // Writes the shown document to its file; a failure throws cFailure.
     void Save();
 
+    // Shows later documents in the frame (its instance is used); what is
+    // shown now is closed. clearFrame goes back to hidden documents.
+    void setFrame(const cWordFrame& frame);
+    void clearFrame();
+
 private:
     void close();
     // The instance for the next document: the provider's, or the preview's
@@ -58,6 +78,7 @@ private:
     cWordApplication application();
 
     std::function<cWordApplication()> mProvider;
+    std::optional<cWordFrame> mFrame;
     std::optional<cWordApplication> mApplication;
     std::optional<cWordDocument> mDocument;
     QString mLocation = kBlank;

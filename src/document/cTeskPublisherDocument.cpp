@@ -4,6 +4,7 @@
 #include "document/cDocumentPreview.h"
 #include "document/cItemWriter.h"
 #include "document/cPrintWord.h"
+#include "document/cShowWord.h"
 #include "document/word/cWordApplication.h"
 #include "document/word/cWordVersion.h"
 #include "infra/COSInfo.h"
@@ -22,11 +23,14 @@
 #include "templates/cIncludeSetting.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 namespace {
 
 constexpr int kLoadRounds = 10000;
 const QString kStart = QStringLiteral("Start");
+const QString kPicture = QStringLiteral("Picture");
+constexpr int kFitSteps = 10;
 
 void trace(const QString& text)
 {
@@ -58,6 +62,15 @@ cTeskPublisherDocument::cTeskPublisherDocument() = default;
 cTeskPublisherDocument::~cTeskPublisherDocument()
 {
     dropPrintWord();
+    dropShowWord();
+}
+
+void cTeskPublisherDocument::dropShowWord()
+{
+    if (!moShowWord)
+        return;
+    moShowWord->mCleanUp();
+    moShowWord.reset();
 }
 
 void cTeskPublisherDocument::dropPrintWord()
@@ -541,4 +554,181 @@ bool cTeskPublisherDocument::createInsertionPoint(int index)
         frame.handle();
     }
     return result;
+}
+
+bool cTeskPublisherDocument::mDoZoom(int zoom)
+{
+    cErrFrame frame("cTeskPublisherDocument.mDoZoom");
+    try {
+        mZoom = QString::number(zoom);
+        if (!mDoc)
+            return true;
+        mWordApp->setScreenUpdating(false);
+        mPageZoom.pZoom = mDoc->ActiveWindow().View().Zoom();
+        mPageZoom.mResolve(zoom);
+        mWordApp->setScreenUpdating(true);
+    } catch (...) {
+        frame.handle();
+    }
+    return true;
+}
+
+bool cTeskPublisherDocument::fontStep(bool grow, cWordSelection& selection)
+{
+    try {
+        if (grow)
+            selection.FontGrow();
+        else
+            selection.FontShrink();
+        return true;
+    } catch (const cFailure&) {
+        // A step the office refuses is the user's news; a dead office is a failure.
+        if (!mWordApp || !mWordApp->isRunning())
+            throw;
+        gPrompt().show(QStringLiteral("Cannot fullfill operation..."), gAppTitle(), ePromptIcon::Information,
+                       ePromptButtons::Ok);
+        return false;
+    }
+}
+
+void cTeskPublisherDocument::mSizeDocument(const QString& command)
+{
+    cErrFrame frame("cTeskPublisherDocument.mSizeDocument");
+    try {
+        if (!mDoc)
+            return;
+        mWordApp->setScreenUpdating(false);
+        cWordSelection selection = mDoc->ActiveWindow().Selection();
+        const long start = selection.Start();
+        const long end = selection.End();
+        const bool body = end - start < 2;
+        if (body) {
+            if (!mSelectBookmark(kStart)) {
+                mWordApp->setScreenUpdating(true);
+                return;
+            }
+            const long bodyStart = selection.Start();
+            selection.GoToBookmark("\\EndOfDoc");
+            selection.SetRange(bodyStart, selection.End());
+        }
+        if (command == "ID_SHRINK" || command == "ID_GROW") {
+            fontStep(command == "ID_GROW", selection);
+        } else if (command == "ID_FIT_TO_PAGES") {
+            const int pages = int(selection.Information(wdNumberOfPagesInDocument));
+            bool fitted = false;
+            bool refused = false;
+            for (int step = 0; step < kFitSteps && !fitted && !refused; ++step) {
+                fitted = int(selection.Information(wdNumberOfPagesInDocument)) == pages - 1;
+                if (!fitted)
+                    refused = !fontStep(false, selection);
+            }
+            if (!fitted && !refused)
+                gPrompt().show(uiText(1156), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+        }
+        if (body)
+            selection.SetRange(start, end);
+        mWordApp->setScreenUpdating(true);
+    } catch (...) {
+        frame.handle();
+    }
+}
+
+bool cTeskPublisherDocument::mgetReplaceImageMenuStatus()
+{
+    cErrFrame frame("cTeskPublisherDocument.mgetReplaceMenuStatus");
+    bool result = false;
+    try {
+        result = mDoc && mDoc->Bookmarks().Exists(kPicture);
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cTeskPublisherDocument::mInsertImage(const QString& file, int mode)
+{
+    cErrFrame frame("cTeskPublisherDocument.mInsertImage");
+    bool result = false;
+    try {
+        if (!mDoc)
+            return result;
+        cWordSelection selection = mDoc->ActiveWindow().Selection();
+        if (mode == 0) {
+            std::optional<double> height;
+            if (mSelectBookmark(kPicture)) {
+                const QList<cWordInlineShape> old = selection.InlineShapes();
+                if (old.size() == 1)
+                    height = old.front().Height();
+            }
+            const long at = selection.Start();
+            cWordInlineShape picture = mDoc->InlineShapes().AddPicture(file, selection.Range());
+            if (height) {
+                picture.setLockAspectRatio(true);
+                picture.setHeight(*height);
+            }
+            mDoc->Bookmarks().Add(kPicture, mDoc->Range(at, at + 1));
+            result = true;
+        } else if (mode == 1) {
+            mDoc->InlineShapes().AddPicture(file, selection.Range());
+            result = true;
+        }
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+bool cTeskPublisherDocument::mOpenInMSWord()
+{
+    cErrFrame frame("cTeskPublisherDocument.mOpenInMSWord");
+    bool result = false;
+    try {
+        dropShowWord();
+        if (pIsDirty()) {
+            showStatus(uiText(1152) + pDocument.pFileFullPath + "...");
+            if (!mSaveDocument(false))
+                return result;
+        }
+        if (pWebBRowser != nullptr)
+            pWebBRowser->ShowBlank();
+        mDoc.reset();
+        moShowWord = std::make_unique<cShowWord>();
+        moShowWord->pFileName = pDocument.pFileFullPath;
+        moShowWord->pfParent = pfParent;
+        moShowWord->eWordIsQuitting = [this] {
+            // Not from inside the viewer's own event: it is released here.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this] { moShowWord_eWordIsQuitting(); }, Qt::QueuedConnection);
+        };
+        if (!moShowWord->mShow()) {
+            dropShowWord();
+            mLoadDocument();
+            return result;
+        }
+        if (mUpdateToolbar)
+            mUpdateToolbar(false);
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
+void cTeskPublisherDocument::moShowWord_eWordIsQuitting()
+{
+    cErrFrame frame("moShowWord_eWordIsQuitting");
+    try {
+        if (!moShowWord)
+            return;
+        moShowWord.reset();
+        mLoadDocument();
+        if (mZoom.toInt() > 0)
+            mDoZoom(mZoom.toInt());
+        if (mWordApp)
+            mWordApp->ScreenRefresh();
+        if (mUpdateToolbar)
+            mUpdateToolbar(true);
+    } catch (...) {
+        frame.handle();
+    }
 }

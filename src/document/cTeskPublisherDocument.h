@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/word/cWordApplication.h"
+#include "document/cPageZoom.h"
 #include "document/word/cWordDocument.h"
 #include "templates/cDocument.h"
 
@@ -13,6 +14,8 @@
 class cBackupFile;
 class cDocumentPreview;
 class cPrintWord;
+class cShowWord;
+class QWidget;
 class iOutputStatusBar;
 class cLiturgyItem;
 class cTList;
@@ -58,6 +61,11 @@ public:
     QString pFreshCopy;
     // Asked to refresh the window's list of restorable versions.
     std::function<void()> mReloadRestoreFiles;
+    // Asked to switch the window's toolbar between editing (true) and
+    // read-only while the document is open in the word processor.
+    std::function<void(bool editable)> mUpdateToolbar;
+    // The main window, owner of the word processor's window.
+    QWidget* pfParent = nullptr;
     // Output: where the imposed result is also written as PDF (empty for
     // none), the CUPS queue (empty for the default printer), and a running
     // word processor to impose in instead of a private one.
@@ -79,6 +87,20 @@ public:
     // not printed before).
     void mUpdateCurrentItem(int index);
     bool mSelectBookmark(const QString& name);
+    // Applies a zoom code of the window (remembered for a reload).
+    bool mDoZoom(int zoom);
+    // "ID_SHRINK", "ID_GROW" or "ID_FIT_TO_PAGES" on the selection, or on
+    // the body from "Start" to the end when nothing is selected.
+    void mSizeDocument(const QString& command);
+    bool mgetReplaceImageMenuStatus();
+    // Mode 0 replaces the picture at "Picture" keeping its height; mode 1
+    // inserts the picture at the selection. True when a picture was placed.
+    bool mInsertImage(const QString& file, int mode);
+    // Hands the document to the word processor's own window until it quits;
+    // the preview shows nothing meanwhile.
+    bool mOpenInMSWord();
+    // The word viewer while it runs.
+    cShowWord* showWord() const { return moShowWord.get(); }
     // The restore steps of a chosen version: saves the current state (a
     // version of its own), copies the snapshot over the document file,
     // loads it again and writes the version's name and page template to
@@ -107,10 +129,17 @@ private:
     QString getTmpPath() const;
 
     void dropPrintWord();
+    void dropShowWord();
+    void moShowWord_eWordIsQuitting();
+    // One font step; false when the office refused it (the user is told).
+    bool fontStep(bool grow, cWordSelection& selection);
 
     std::optional<cWordDocument> mDoc;
     // The output of the last mPrintDocument while its preview is open.
     std::unique_ptr<cPrintWord> moPrintWord;
+    std::unique_ptr<cShowWord> moShowWord;
+    cPageZoom mPageZoom;
+    QString mZoom;
     std::unique_ptr<iOutputStatusBar> mOutputStatus;
     std::optional<cWordApplication> mWordApp;
     bool loadComplete = false;

@@ -98,5 +98,6 @@ public:
     void onQuit(std::function<void()> handler);
 
 private:
+    friend class cWordFrame;
     std::shared_ptr<wordImpl::cSession> mSession;
 };

@@ -292,9 +292,7 @@ cWordRange cWordDocument::Content() const
 
 int cWordDocument::ComputeStatisticsPages() const
 {
-    return mDoc->run("count the pages", [&] {
-        return int(get<sal_Int32>(Reference<beans::XPropertySet>(mDoc->controller(), UNO_QUERY_THROW), "PageCount"));
-    });
+    return mDoc->run("count the pages", [&] { return mDoc->pageCount(); });
 }
 
 QList<cWordPageSplit> cWordDocument::PageSplits(double rightOf) const
@@ -522,7 +520,13 @@ cWordZoom::cWordZoom(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}
 
 int cWordZoom::PageColumns() const
 {
-    return mDoc->pageColumns;
+    return mDoc->run("read the zoom", [&] {
+        Reference<beans::XPropertySet> settings = viewSettings(*mDoc);
+        // a view with a screen lays its pages out itself
+        if (settings->getPropertySetInfo()->hasPropertyByName(OUString("ViewLayoutColumns")))
+            return int(get<sal_Int16>(settings, "ViewLayoutColumns"));
+        return mDoc->pageColumns;
+    });
 }
 
 void cWordZoom::setPageColumns(int count)

@@ -374,9 +374,7 @@ double cWordSelection::Information(WdInformation type) const
         }
         case wdNumberOfPagesInDocument:
         {
-            sal_Int32 count = 0;
-            Reference<beans::XPropertySet>(mDoc->controller(), UNO_QUERY_THROW)->getPropertyValue(OUString("PageCount")) >>= count;
-            return count;
+            return mDoc->pageCount();
         }
         case wdHorizontalPositionRelativeToPage:
             return horizontalPosition(*mDoc);
@@ -460,12 +458,12 @@ bool cWordSelection::GoToColumnTop(double rightOf, int lastPage, long maxLines)
 
 void cWordSelection::FontShrink()
 {
-    mDoc->run("make the font smaller", [&] { mDoc->dispatch("Shrink"); });
+    mDoc->run("make the font smaller", [&] { mDoc->stepFontSize(false); });
 }
 
 void cWordSelection::FontGrow()
 {
-    mDoc->run("make the font larger", [&] { mDoc->dispatch("Grow"); });
+    mDoc->run("make the font larger", [&] { mDoc->stepFontSize(true); });
 }
 
 cWordRange cWordSelection::Range() const

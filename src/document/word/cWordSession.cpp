@@ -360,7 +360,7 @@ void cSession::start(const cWordApplication::cOptions& options)
     const QFileInfo programInfo(program);
     if (!programInfo.exists() || !programInfo.isExecutable())
         raiseWord("LibreOffice is not installed: " + program
-                  + " was not found (Debian package libreoffice-writer-nogui).");
+                  + " was not found (Debian package libreoffice-writer).");
     interactive = options.interactive && hasDisplay();
 
     profile = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/sorvand-office-XXXXXX");

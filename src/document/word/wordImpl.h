@@ -156,6 +156,12 @@ struct cDocState : std::enable_shared_from_this<cDocState> {
     Reference<css::text::XTextCursor> copyOf(const Reference<css::text::XTextRange>& r) const;
 
     void dispatch(const QString& command) const;
+    // Pages of the whole document, laid out to its end first: a view on a
+    // screen lays out the rest of a document while it is idle.
+    int pageCount() const;
+    // One font size step of every text portion in the selection; portions
+    // at the end of the steps stay. A failure when none can take the step.
+    void stepFontSize(bool grow) const;
     // A new bookmark over the span (the name must be free).
     void addBookmark(const QString& name, const Reference<css::text::XTextRange>& span) const;
     void applyStyle(const Reference<css::text::XTextCursor>& cursor, const QString& name) const;

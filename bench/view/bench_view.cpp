@@ -1,0 +1,139 @@
+// Prints what the document view costs with its office running: the demo
+// booklet loaded into the view beside LibreOffice's own load of the same
+// file into a hidden frame (goal: 1.5 times or less), one grow or shrink
+// step of the body (goal: 100 ms) and one zoom change (goal: 50 ms). Each
+// figure is the median of several rounds after one warm-up.
+
+#include "benchTiming.h"
+#include "cDemoPageTemplates.h"
+#include "cDemoParish.h"
+#include "document/cBookletGeneration.h"
+#include "document/cDocumentPreview.h"
+#include "infra/cFailure.h"
+#include "infra/cGlobals.h"
+#include "infra/mADO.h"
+#include "resources/cStringTable.h"
+#include "ui/cDocumentView.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRounds = 7;
+
+QString bookletTemplate(const QString& root)
+{
+    const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
+    return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", kResText).text;
+}
+
+// Lets the office finish drawing before the next round.
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray display = qgetenv("SORVAND_TEST_DISPLAY");
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_view: needs an X display (DISPLAY or SORVAND_TEST_DISPLAY)\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QTemporaryDir temp;
+    auto globals = cGlobals::acquire();
+    gLanguageBase() = languageBaseForVersion(47);
+    try {
+        cDemoParish parish({temp.path() + "/parish", QString(), 47});
+        QString error;
+        if (!parish.write(&error) || !writeDemoPageTemplates(parish.templateRoot(), &error)) {
+            std::fprintf(stderr, "bench_view: %s\n", qPrintable(error));
+            return 1;
+        }
+        // The booklet, made hidden; that instance then gives LibreOffice's own load.
+        cDocumentPreview hidden;
+        cBookletGeneration generation;
+        generation.pHost.pTeskIniFile = parish.iniFile();
+        generation.pHost.pVersion = 47;
+        generation.pHost.pUser = 1;
+        generation.pServiceID = 1;
+        generation.pPageTemplateGUID = bookletTemplate(parish.templateRoot());
+        generation.pPreview = &hidden;
+        if (const cOutcome run = generation.mRun(); !run)
+            throw cFailure(errNo::General, run.reason());
+        const QString file = generation.pPublisherDocument.pDocument.pFileFullPath;
+        const int pages = hidden.Document()->ComputeStatisticsPages();
+        hidden.ShowBlank();
+        cWordApplication word = *hidden.Application();
+        auto hiddenLoad = [&] {
+            cWordDocument doc = word.Documents().Open(file);
+            doc.ComputeStatisticsPages();
+            doc.Close();
+        };
+        hiddenLoad();
+        const double office = medianMs(kRounds, hiddenLoad);
+
+        QWidget window;
+        window.resize(1000, 800);
+        cDocumentView view(&window);
+        view.setGeometry(0, 0, 1000, 800);
+        window.show();
+        auto viewLoad = [&] {
+            view.Navigate(file);
+            if (!view.preview().Document())
+                throw cFailure(errNo::General, "the view did not show the booklet: " + view.lastError());
+            view.preview().Document()->ComputeStatisticsPages();
+        };
+        viewLoad(); // starts the view's office
+        double shown = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            view.Navigate(cDocumentPreview::kBlank);
+            settle();
+            shown += medianMs(1, viewLoad) / kRounds;
+        }
+
+        cTeskPublisherDocument doc;
+        doc.pDocument.pFileFullPath = file;
+        doc.pWebBRowser = &view.preview();
+        if (!doc.mLoadDocument())
+            throw cFailure(errNo::General, "the publisher document did not load the booklet");
+        cWordSelection selection = doc.wordDocument()->ActiveWindow().Selection();
+        selection.SetRange(0, 0);
+        bool grow = true;
+        const double step = medianMs(kRounds, [&] {
+            doc.mSizeDocument(grow ? "ID_GROW" : "ID_SHRINK");
+            grow = !grow;
+            QApplication::processEvents();
+        });
+        int code = 2;
+        const double zoom = medianMs(kRounds, [&] {
+            doc.mDoZoom(code);
+            code = code == 2 ? 3 : 2;
+            QApplication::processEvents();
+        });
+
+        std::printf("pages of the demo booklet                  %10d\n", pages);
+        std::printf("LibreOffice's own hidden load              %10.1f ms\n", office);
+        std::printf("load into the view                         %10.1f ms\n", shown);
+        std::printf("ratio (goal 1.5 or less)                   %10.2f\n", shown / office);
+        std::printf("grow or shrink step of the body (goal 100) %10.1f ms\n", step);
+        std::printf("zoom change (goal 50)                      %10.1f ms\n", zoom);
+    } catch (const cFailure& failure) {
+        std::fprintf(stderr, "bench_view: %s\n", qPrintable(failure.description()));
+        return 1;
+    }
+    return 0;
+}
