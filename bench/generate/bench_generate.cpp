@@ -4,6 +4,7 @@
 // document and export it as PDF, and their ratio. The goal is a ratio of 3
 // or less. Each figure is the median of five rounds after one warm-up.
 
+#include "benchParish.h"
 #include "benchTiming.h"
 #include "cDemoPageTemplates.h"
 #include "cDemoParish.h"
@@ -75,14 +76,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir temp;
     auto globals = cGlobals::acquire();
-    gLanguageBase() = languageBaseForVersion(47);
     try {
         cDemoParish parish({temp.path() + "/parish", QString(), 47});
-        QString error;
-        if (!parish.write(&error) || !writeDemoPageTemplates(parish.templateRoot(), &error)) {
-            std::fprintf(stderr, "bench_generate: %s\n", qPrintable(error));
+        if (!writeBenchParish(parish, "bench_generate"))
             return 1;
-        }
         if (!lengthenOrder(parish.iniFile(), 1)) {
             std::fprintf(stderr, "bench_generate: the liturgy order cannot be lengthened\n");
             return 1;

@@ -4,6 +4,7 @@
 // step of the body (goal: 100 ms) and one zoom change (goal: 50 ms). Each
 // figure is the median of several rounds after one warm-up.
 
+#include "benchParish.h"
 #include "benchTiming.h"
 #include "cDemoPageTemplates.h"
 #include "cDemoParish.h"
@@ -55,14 +56,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir temp;
     auto globals = cGlobals::acquire();
-    gLanguageBase() = languageBaseForVersion(47);
     try {
         cDemoParish parish({temp.path() + "/parish", QString(), 47});
-        QString error;
-        if (!parish.write(&error) || !writeDemoPageTemplates(parish.templateRoot(), &error)) {
-            std::fprintf(stderr, "bench_view: %s\n", qPrintable(error));
+        if (!writeBenchParish(parish, "bench_view"))
             return 1;
-        }
         // The booklet, made hidden; that instance then gives LibreOffice's own load.
         cDocumentPreview hidden;
         cBookletGeneration generation;
