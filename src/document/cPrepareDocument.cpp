@@ -121,8 +121,17 @@ bool cPrepareDocument::mCreateDocument()
         if (document.mWrite()) {
             pDocumentFile = documentPath + document.pFileName + "." + document.pDocClass;
             pFreshCopy = pDocumentFile;
+            // A new document never takes the place of a file that is there
+            // already (another program's, or a link to a file elsewhere). The
+            // record does not name the file until then, so that nothing that
+            // cleans up after this failure touches that file.
+            const QFileInfo taken(toLocalPath(pDocumentFile));
+            if (taken.exists() || taken.isSymLink())
+                raiseFailure(errNo::PermissionDenied, "The document file " + pDocumentFile
+                                                          + " exists already and is not replaced; move it out of the "
+                                                            "document folder and generate again.");
             document.pFileFullPath = pDocumentFile;
-            result = CopyFile(pMSWordTemplate, pDocumentFile);
+            result = CopyToNewFile(pMSWordTemplate, pDocumentFile);
         }
     } catch (...) {
         frame.handle();

@@ -55,15 +55,19 @@ QString getFileExtension(const QString& name)
     return {};
 }
 
-bool CopyFile(const QString& source, const QString& target)
+namespace {
+
+bool copyInto(const QString& source, const QString& target, QIODevice::OpenMode mode)
 {
+    bool made = false;
     try {
         QFile in(toLocalPath(source));
         if (!in.open(QIODevice::ReadOnly))
             raiseFailure(errNo::FileNotFound, "File not found: " + source);
         QFile out(toLocalPath(target));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!out.open(mode))
             raiseFailure(errNo::PermissionDenied, "Permission denied: " + target);
+        made = mode.testFlag(QIODevice::NewOnly);
         constexpr qint64 kBlock = 4096;
         while (!in.atEnd()) {
             const QByteArray block = in.read(kBlock);
@@ -79,8 +83,23 @@ bool CopyFile(const QString& source, const QString& target)
     } catch (const cFailure& failure) {
         modLog::writeLog({QString::number(failure.number()), failure.description(), "mVBFileDisk",
                           "CopyFile"});
+        // a new file this copy made stays only whole
+        if (made)
+            QFile::remove(toLocalPath(target));
         return false;
     }
+}
+
+} // namespace
+
+bool CopyFile(const QString& source, const QString& target)
+{
+    return copyInto(source, target, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool CopyToNewFile(const QString& source, const QString& target)
+{
+    return copyInto(source, target, QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 bool deleteFile(const QString& path)

@@ -3,6 +3,8 @@
 #include "document/cShowWord.h"
 #include "resources/cStringTable.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -93,6 +95,11 @@ TEST_F(cShowWordTest, ClosingAnotherDocumentOrThePreviewAsksNothingAndKeepsTheIn
 
     doc->Range(2, 2).InsertAfter("Changed in Writer");
     doc->ActiveWindow().View().setType(wdPrintPreview);
+    // a shown office switches its view when it gets to it
+    QElapsedTimer waited;
+    waited.start();
+    while (doc->ActiveWindow().View().Type() != wdPrintPreview && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(doc->ActiveWindow().View().Type(), wdPrintPreview);
     doc->Close();
     settle();

@@ -241,6 +241,30 @@ TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndLeavesNothing)
     EXPECT_TRUE(gBackupFiles().pFiles.empty());
 }
 
+// The files the next new documents would get are there already (another
+// program's): they keep their bytes, and the failed generation leaves no record.
+TEST_P(GenerationTest, ANewDocumentNeverTakesTheFileOfItsNumber)
+{
+    const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
+    const QString rowsBefore = getResData(open("DocFile"), countRows, kResText).text;
+    const int last = getResData(open("DocFile"), "SELECT MAX(ID) FROM tbDocuments", kResText).text.toInt();
+    QStringList occupied;
+    for (int id = last + 1; id <= last + 3; ++id) {
+        occupied << files("DocumentPath") + QStringLiteral("%1.DOC").arg(id, 8, 10, QLatin1Char('0'));
+        QFile file(occupied.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept as it is");
+    }
+
+    auto generation = road(1, pageTemplateGuid(0));
+    const cOutcome run = generation->mRun();
+    EXPECT_FALSE(run);
+    EXPECT_TRUE(run.reason().contains("exists already")) << qPrintable(run.reason());
+    for (const QString& file : occupied)
+        EXPECT_EQ(bytesOf(file), "kept as it is") << qPrintable(file);
+    EXPECT_EQ(getResData(open("DocFile"), countRows, kResText).text, rowsBefore);
+}
+
 TEST_P(GenerationTest, AnEmptyLiturgyGeneratesNothing)
 {
     auto generation = road(1, pageTemplateGuid(0));

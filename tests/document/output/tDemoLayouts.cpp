@@ -14,6 +14,7 @@
 #include "templates/cPageTemplate.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,15 +35,26 @@ const cDemoCase kDemoCases[] = {
     {"HalfSheet", "HalfSheet.dot", cPageTemplate::kHalfSheet, 2, 1, 8},
 };
 
+// The demo page templates, written once for the program's cases.
+QString templatesFolder()
+{
+    static QTemporaryDir folder;
+    static const bool written = [] {
+        QString error;
+        const bool done = writeDemoPageTemplates(sharedWord(), folder.path(), &error);
+        EXPECT_TRUE(done) << qPrintable(error);
+        return done;
+    }();
+    return written ? folder.path() : QString();
+}
+
 class cDemoLayoutCases : public cOutputTest, public ::testing::WithParamInterface<cDemoCase> {
 protected:
     // The template filled after "Start" with hymns until the layout has
     // `pages` pages, and then with `extra` hymns more.
     QString writeFromTemplate(const QString& templateFile, int pages, int extra)
     {
-        QString error;
-        EXPECT_TRUE(writeDemoPageTemplates(sharedWord(), path("templates"), &error)) << qPrintable(error);
-        cWordDocument doc = sharedWord().Documents().Open(QDir(path("templates")).filePath(templateFile));
+        cWordDocument doc = sharedWord().Documents().Open(QDir(templatesFolder()).filePath(templateFile));
         fillWithHymns(doc, pages, extra);
         const QString file = path("source.doc");
         doc.SaveAs(file, wdFormatDocument);
