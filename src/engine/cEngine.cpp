@@ -151,15 +151,7 @@ cOutcome cEngine::checkInstallation(int serviceID, cInstallationReport& report) 
 
 bool cEngine::hasDetailPlan(int serviceID) const
 {
-    const QString serviceFile = mHost.storeFile(cHostContext::eStore::Service);
-    if (!FileExists(serviceFile) && !mHost.pSQLMode)
-        return false;
-    const cResData count = getResData(mHost.open(cHostContext::eStore::Service),
-                                      "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=" + QString::number(serviceID), kResText);
-    closeConnection(serviceFile);
-    bool numeric = false;
-    const int value = count.text.toInt(&numeric);
-    return numeric && value > 0;
+    return serviceHasDetailPlan(mHost, serviceID);
 }
 
 cOutcome cEngine::openService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const

@@ -13,6 +13,7 @@
 #include "infra/mMain.h"
 #include "infra/mVBFileDisk.h"
 #include "resources/cStringTable.h"
+#include "service/cServiceReader.h"
 
 #include <QCoreApplication>
 
@@ -368,17 +369,11 @@ bool cTeskPublisher::IsValidService()
             result = d->mBrelSettings && FileExists(d->mBrelSettings->pServicedataFile());
             return result;
         }
-        const QString serviceFile = ReadIni(d->mTeskIniFile, "Files", "ServiceFile");
-        if (!FileExists(serviceFile) && !d->mSQLMode)
-            return result;
-        const QString connectionString = mGetConString(serviceFile, d->mSQLMode, d->mConnectionString, QString());
-        const cConnectionRef connection = getConnection(serviceFile, connectionString);
-        const cResData count = getResData(
-            connection, "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=" + QString::number(d->mServiceID), kResText);
-        closeConnection(serviceFile);
-        bool numeric = false;
-        const int value = count.text.toInt(&numeric);
-        result = numeric && value > 0;
+        cHostContext host;
+        host.pTeskIniFile = d->mTeskIniFile;
+        host.pSQLMode = d->mSQLMode;
+        host.pConnectionString = d->mConnectionString;
+        result = serviceHasDetailPlan(host, d->mServiceID);
     } catch (...) {
         frame.handle();
     }

@@ -2,6 +2,7 @@
 
 #include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
+#include "infra/mVBFileDisk.h"
 #include "service/cService.h"
 #include "service/cTList.h"
 #include "service/cTListLiturgy.h"
@@ -27,4 +28,17 @@ cOutcome readServiceWithItems(const cHostContext& host, int serviceID, int typeO
                                     .arg(serviceID)
                                     .arg(gErrHandler().ErrDescription()));
     return cOutcome::done();
+}
+
+bool serviceHasDetailPlan(const cHostContext& host, int serviceID)
+{
+    const QString serviceFile = host.storeFile(cHostContext::eStore::Service);
+    if (!FileExists(serviceFile) && !host.pSQLMode)
+        return false;
+    const cResData count = getResData(host.open(cHostContext::eStore::Service),
+                                      "SELECT COUNT(ID) FROM tbServices WHERE Event_ID=" + QString::number(serviceID), kResText);
+    closeConnection(serviceFile);
+    bool numeric = false;
+    const int value = count.text.toInt(&numeric);
+    return numeric && value > 0;
 }
