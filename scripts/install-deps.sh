@@ -13,7 +13,8 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-dejavu fonts-liberation2
   cups cups-client printer-driver-cups-pdf
-  poppler-utils
+  poppler-utils libqpdf-dev
+  breeze-icon-theme
 )
 
 missing=()
