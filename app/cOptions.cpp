@@ -55,7 +55,7 @@ cHostContext cOptions::host()
 
 bool cOptions::iniMissing(const char* command, const QString& ini)
 {
-    const QFileInfo info(toLocalPath(ini));
+    const QFileInfo info(sorvand::toLocalPath(ini));
     if (info.exists() && (!info.isFile() || info.size() > kMaxIniFileBytes)) {
         std::fprintf(stderr, "sorvand %s: %s is no INI file (not a plain file, or larger than %lld bytes)\n", command,
                      qPrintable(ini), static_cast<long long>(kMaxIniFileBytes));

@@ -12,7 +12,7 @@
 // cannot be written.
 inline bool writeBenchParish(cDemoParish& parish, const char* program)
 {
-    gLanguageBase() = languageBaseForVersion(47);
+    gLanguageBase() = sorvand::languageBaseForVersion(47);
     QString error;
     if (!parish.write(&error) || !writeDemoPageTemplates(parish.templateRoot(), &error)) {
         std::fprintf(stderr, "%s: %s\n", program, qPrintable(error));

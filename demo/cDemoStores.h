@@ -60,7 +60,7 @@ public:
         QStringList marks;
         QVariantList params;
         for (const auto& [column, value] : values) {
-            names << sqlName(QString::fromLatin1(column));
+            names << sorvand::sqlName(QString::fromLatin1(column));
             marks << QStringLiteral("?");
             params << value;
         }

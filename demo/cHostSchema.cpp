@@ -251,7 +251,7 @@ QString createStatement(const QString& name, const cTable& table, bool server)
 {
     QStringList columns;
     for (const cColumn& column : table.columns)
-        columns << sqlName(QString::fromLatin1(column.name)) + " " + columnType(column.type, server);
+        columns << sorvand::sqlName(QString::fromLatin1(column.name)) + " " + columnType(column.type, server);
     return "CREATE TABLE " + name + " (" + columns.join(", ") + ")";
 }
 
@@ -357,7 +357,7 @@ void createServerDatabase(cConnection& connection)
 
 QString addStaffFunctionColumn(const QString& functionName, bool server)
 {
-    return "ALTER TABLE tbStaffLink ADD COLUMN " + sqlName(functionName) + " " + columnType(T::Text, server);
+    return "ALTER TABLE tbStaffLink ADD COLUMN " + sorvand::sqlName(functionName) + " " + columnType(T::Text, server);
 }
 
 } // namespace cHostSchema

@@ -56,7 +56,7 @@ bool lengthenOrder(const QString& ini, int service)
         list.setItemLngValue(row, list.ItemLngValue(i));
     }
     const QString serviceFile = ReadIni(ini, "Files", "ServiceFile");
-    const cConnectionRef connection = openDatabase(serviceFile, false, QString());
+    const cConnectionRef connection = sorvand::openDatabase(serviceFile, false, QString());
     connection->execute({"UPDATE tbServices SET TListData=? WHERE Event_ID=" + QString::number(service), {list.Save()}});
     closeConnection(serviceFile);
     return true;
@@ -64,7 +64,7 @@ bool lengthenOrder(const QString& ini, int service)
 
 QString bookletTemplate(const QString& root)
 {
-    const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
+    const cConnectionRef setup = sorvand::openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
     return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", kResText).text;
 }
 

@@ -28,7 +28,7 @@ constexpr int kRounds = 7;
 
 QString bookletTemplate(const QString& root)
 {
-    const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
+    const cConnectionRef setup = sorvand::openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
     return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", kResText).text;
 }
 

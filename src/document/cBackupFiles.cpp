@@ -71,7 +71,7 @@ QStringList cBackupFiles::mListRows() const
 {
     QStringList rows;
     for (const cBackupFile& version : pFiles)
-        rows << version.pDocumentName + " " + uiText(1184) + " " + cSystemFormats::generalDate(version.pSavedTime);
+        rows << version.pDocumentName + " " + sorvand::uiText(1184) + " " + cSystemFormats::generalDate(version.pSavedTime);
     return rows;
 }
 

@@ -42,7 +42,7 @@ cOutcome cBookletGeneration::readPageTemplate(QString& templateFile, QString& fi
     // The catalog names a file below the template root, never a way out of it.
     if (relative.isEmpty() || relative.contains("..") || relative.startsWith('/') || relative.startsWith('\\'))
         return cOutcome::failed("The page template " + pPageTemplateGUID + " names no usable template file.");
-    templateFile = toLocalPath(root + relative);
+    templateFile = sorvand::toLocalPath(root + relative);
     if (!FileExists(templateFile))
         return cOutcome::failed("The page template's file " + templateFile + " does not exist.");
     cCatalogRead::numberUnlessNull(page, 1, 0, pPrintFormat);
@@ -65,7 +65,7 @@ cOutcome cBookletGeneration::mRun()
     if (pHost.pRootPath.isEmpty())
         pHost.pRootPath = pHost.templateRoot();
     trace("Entry 1: generateNewDocument");
-    if (cOutcome read = readServiceWithItems(pHost, pServiceID,
+    if (cOutcome read = sorvand::readServiceWithItems(pHost, pServiceID,
                                              cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
                                              nullptr, pTList, pService);
         !read)
@@ -78,15 +78,15 @@ cOutcome cBookletGeneration::mRun()
 
     cOutlineIncludeRules rules;
     rules.pTList = &pTList;
-    setHostValues(rules, pHost);
+    sorvand::setHostValues(rules, pHost);
     rules.pLiturgyTemplateID =
-        originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode, pHost.pConnectionString, pService.pTemplateID);
+        sorvand::originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode, pHost.pConnectionString, pService.pTemplateID);
     rules.pRemoveOptionalItems = pRemoveOptionalItems;
     rules.loadIncludeSettings(pPageTemplateGUID);
 
-    status(uiText(1034));
+    status(sorvand::uiText(1034));
     cPrepareDocument prepare;
-    setHostValues(prepare, pHost);
+    sorvand::setHostValues(prepare, pHost);
     prepare.pService = &pService;
     prepare.pMSWordTemplate = templateFile;
     prepare.pPageTemplareGUID = pPageTemplateGUID;
@@ -94,7 +94,7 @@ cOutcome cBookletGeneration::mRun()
     bool prepared = false;
     if (pDocumentID > 0) {
         cDocument existing;
-        setHostValues(existing, pHost);
+        sorvand::setHostValues(existing, pHost);
         existing.pID = pDocumentID;
         if (!existing.mRead())
             return cOutcome::failed(QStringLiteral("There is no document %1.").arg(pDocumentID));
@@ -133,7 +133,7 @@ cOutcome cBookletGeneration::mRun()
     document.pTList = &pTList;
     document.pProgressBar = pProgress;
     document.pStatusBar = pStatus;
-    setHostValues(document, pHost);
+    sorvand::setHostValues(document, pHost);
     document.pServiceID = pServiceID;
     document.pRemoveLineBreakesInHymns = pRemoveLineBreakesInHymns;
     document.pFilterTemplateID = pFilterTemplateID;
@@ -146,7 +146,7 @@ cOutcome cBookletGeneration::mRun()
     cMergeServiceData merge;
     merge.pBrowser = pPreview;
     merge.pService = &pService;
-    setHostValues(merge, pHost);
+    sorvand::setHostValues(merge, pHost);
     if (!merge.mdoMerge())
         return failAfterPreparing(prepare, "The service's fields cannot be merged: ");
     trace("After .mdoMerge");

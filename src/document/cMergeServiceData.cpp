@@ -66,7 +66,7 @@ bool cMergeServiceData::mdoMerge()
         cWordSelection selection = doc.ActiveWindow().Selection();
         const cService& service = *pService;
 
-        const QString time = documentTimeText(service.pTime, pVersion);
+        const QString time = sorvand::documentTimeText(service.pTime, pVersion);
         const std::pair<const char*, QString> fields[] = {
             {"<<FeastName>>", getLongFeastName(service.pFeastID)},
             {"<<Time>>", time},
@@ -112,7 +112,7 @@ void cMergeServiceData::insertPictureOfTheDay(cWordSelection& selection)
     cLiturgicalPictures pictures;
     pictures.pDate = pService->pDate;
     pictures.pFeast = pService->pFeastID;
-    setHostValues(pictures, hostContextOf(*this));
+    sorvand::setHostValues(pictures, sorvand::hostContextOf(*this));
     if (!pictures.mResolveCurrent() || pictures.pcolPictures.empty())
         return;
     const QString file = pictures.pcolPictures.front().pFileName;
@@ -156,7 +156,7 @@ QString cMergeServiceData::getLongFeastName(int feastID)
     QString result;
     try {
         const cConnectionRef connection =
-            openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
+            sorvand::openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
         if (!connection)
             return result;
         result = getResData(connection,
@@ -175,7 +175,7 @@ QString cMergeServiceData::getDayColor(int color)
     cErrFrame frame("cMergeServiceData.getDayColor");
     QString result;
     try {
-        result = uiText(color >= 0 && color <= 6 ? 1157 + color : 1164);
+        result = sorvand::uiText(color >= 0 && color <= 6 ? 1157 + color : 1164);
     } catch (...) {
         frame.handle();
     }
@@ -226,7 +226,7 @@ int cMergeServiceData::getStaffInsertionMode()
         if (gRBMode())
             return result;
         const QString systemFile = ReadIni(pTeskIniFile, "Files", "SystemFile");
-        const cConnectionRef connection = openDatabase(systemFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(systemFile, pSQLMode, pConnectionString);
         if (connection) {
             bool ok = false;
             const int mode =
@@ -250,7 +250,7 @@ QString cMergeServiceData::resolveStaffFullName(int mode, const cMinister& membe
         if (column == nullptr)
             return result;
         const QString planFile = ReadIni(pTeskIniFile, "Files", "PlanFile");
-        const cConnectionRef connection = openDatabase(planFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(planFile, pSQLMode, pConnectionString);
         if (connection) {
             const cResData rows = getResData(
                 connection,

@@ -45,7 +45,7 @@ bool isNumeric(const QString& text)
 
 } // namespace
 
-QString documentTimeText(const QTime& time, int version)
+QString sorvand::documentTimeText(const QTime& time, int version)
 {
     if (!time.isValid() || time == QTime(0, 0))
         return QString();
@@ -64,18 +64,18 @@ QString cPrepareDocument::freshCopyOf(const QString& documentFile)
 QString cPrepareDocument::documentName() const
 {
     const QString date = cSystemFormats::shortDate(pService->pDate);
-    const QString time = documentTimeText(pService->pTime, pVersion);
+    const QString time = sorvand::documentTimeText(pService->pTime, pVersion);
     // a service without a time gets no empty brackets
     const QString when = time.isEmpty() ? date : date + " (" + time + ")";
     if (!pDocFirstName.isEmpty())
         return pDocFirstName + " " + when;
-    return uiText(1150) + when;
+    return sorvand::uiText(1150) + when;
 }
 
 cDocument cPrepareDocument::newRecord() const
 {
     cDocument document;
-    setHostValues(document, hostContextOf(*this));
+    sorvand::setHostValues(document, sorvand::hostContextOf(*this));
     return document;
 }
 
@@ -93,9 +93,9 @@ bool cPrepareDocument::mCreateDocument()
             pDocument = document;
             return result;
         }
-        const QString documentPath = hostContextOf(*this).documentFolder();
+        const QString documentPath = sorvand::hostContextOf(*this).documentFolder();
         // Checked before a record is made, so that a wrong folder leaves nothing behind.
-        if (documentPath.isEmpty() || !QFileInfo(toLocalPath(documentPath)).isDir())
+        if (documentPath.isEmpty() || !QFileInfo(sorvand::toLocalPath(documentPath)).isDir())
             raiseFailure(errNo::PathNotFound, "The document folder \"" + documentPath
                                                   + "\" (DocumentPath in the INI file) does not exist; create it or "
                                                     "correct the INI file.");
@@ -117,7 +117,7 @@ bool cPrepareDocument::mCreateDocument()
         document.pFeastID = pService->pFeastID;
         document.pLocation = pService->pLocation;
         document.pOwner = pUser;
-        document.pSermonType = uiText(1151);
+        document.pSermonType = sorvand::uiText(1151);
         if (document.mWrite()) {
             pDocumentFile = documentPath + document.pFileName + "." + document.pDocClass;
             pFreshCopy = pDocumentFile;
@@ -125,13 +125,13 @@ bool cPrepareDocument::mCreateDocument()
             // already (another program's, or a link to a file elsewhere). The
             // record does not name the file until then, so that nothing that
             // cleans up after this failure touches that file.
-            const QFileInfo taken(toLocalPath(pDocumentFile));
+            const QFileInfo taken(sorvand::toLocalPath(pDocumentFile));
             if (taken.exists() || taken.isSymLink())
                 raiseFailure(errNo::PermissionDenied, "The document file " + pDocumentFile
                                                           + " exists already and is not replaced; move it out of the "
                                                             "document folder and generate again.");
             document.pFileFullPath = pDocumentFile;
-            result = CopyToNewFile(pMSWordTemplate, pDocumentFile);
+            result = sorvand::CopyToNewFile(pMSWordTemplate, pDocumentFile);
         }
     } catch (...) {
         frame.handle();
@@ -184,7 +184,7 @@ bool cPrepareDocument::resolveNewFileName(cDocument& document)
     bool result = false;
     try {
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
-        const cConnectionRef connection = openDatabase(docFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(docFile, pSQLMode, pConnectionString);
         if (!connection)
             return result;
         const qlonglong id =
@@ -240,7 +240,7 @@ int cPrepareDocument::resolveBibleBook(const QString& reference)
             book.chop(1);
 
         const QString liturgyFile = resolveCurrentLiturgyFile(pTeskIniFile, pVersion);
-        const cConnectionRef connection = openDatabase(liturgyFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(liturgyFile, pSQLMode, pConnectionString);
         if (!connection)
             return result;
         QList<cSql> queries{
@@ -271,10 +271,10 @@ int cPrepareDocument::resolveBranche(int key)
     cErrFrame frame("cPrepareDocument.resolveBranche");
     int result = 0;
     try {
-        const QString archive = hostContextOf(*this).documentFolder() + "_SHARED.BIN";
+        const QString archive = sorvand::hostContextOf(*this).documentFolder() + "_SHARED.BIN";
         if (!FileExists(archive))
             return result;
-        QFile file(toLocalPath(archive));
+        QFile file(sorvand::toLocalPath(archive));
         if (!file.open(QIODevice::ReadOnly))
             raiseFailure(errNo::PermissionDenied, "The archive tree " + archive + " cannot be read.");
         cTList tree;

@@ -7,11 +7,6 @@
 
 class cService;
 
-// The document name's time: "Medium Time" (with AM/PM) for the editions
-// with a 12-hour clock, the system's short time format for the others;
-// empty for a service without a time (none, or midnight).
-QString documentTimeText(const QTime& time, int version);
-
 // Makes the working document file of one generation: a copy of the page
 // template's word-processor template named by a reserved tbDocuments row
 // ("00000042.DOC" in the document folder), and the document record filled
@@ -56,3 +51,12 @@ private:
     QString documentName() const;
     cDocument newRecord() const;
 };
+
+namespace sorvand {
+
+// The document name's time: "Medium Time" (with AM/PM) for the editions
+// with a 12-hour clock, the system's short time format for the others;
+// empty for a service without a time (none, or midnight).
+QString documentTimeText(const QTime& time, int version);
+
+} // namespace sorvand

@@ -70,12 +70,12 @@ bool cPrintWord::mPrint(const QString& action)
         }
         if (createTmpFile()) {
             startWordProcessor(action == kPreview);
-            setStatusText(uiText(1173));
+            setStatusText(sorvand::uiText(1173));
             if (!getColumns()) {
                 quitWordProcessor();
             } else {
                 setProgress(0);
-                setStatusText(uiText(1174));
+                setStatusText(sorvand::uiText(1174));
                 if (pTypeOfOutput != cPageTemplate::kPlain)
                     reduceMargins();
                 if (!generateOutputDocument()) {
@@ -92,7 +92,7 @@ bool cPrintWord::mPrint(const QString& action)
                         mWord->Activate();
                         result = true;
                     } else if (action == kPrint) {
-                        setStatusText(uiText(1175));
+                        setStatusText(sorvand::uiText(1175));
                         mWord->setActivePrinter(pPrinter);
                         mOutput->PrintOut();
                     }
@@ -188,7 +188,7 @@ bool cPrintWord::createTmpFile()
     try {
         // a name of this run's own, so that runs never share a copy, made
         // without following a planted link
-        const QFileInfo name(uiText(1176));
+        const QFileInfo name(sorvand::uiText(1176));
         QTemporaryFile target(COSInfo::TempPath() + name.completeBaseName() + " XXXXXX." + name.suffix());
         target.setAutoRemove(false);
         if (!target.open())

@@ -66,7 +66,7 @@ void cShowWord::mWordApp_DocumentBeforeClose(cWordDocument& doc, bool&)
         if (!doc.Saved()) {
             doc.ActiveWindow().setWindowState(wdWindowStateMinimize);
             const ePromptAnswer answer =
-                gPrompt().show(uiText(1177), gAppTitle(), ePromptIcon::Question, ePromptButtons::YesNo);
+                gPrompt().show(sorvand::uiText(1177), gAppTitle(), ePromptIcon::Question, ePromptButtons::YesNo);
             if (answer == ePromptAnswer::Yes)
                 doc.Save();
             doc.setSaved(true);

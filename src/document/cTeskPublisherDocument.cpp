@@ -91,12 +91,12 @@ bool cTeskPublisherDocument::mPrintDocument(const QString& tool, int printFormat
         const int pages = int(mDoc->ActiveWindow().Selection().Information(wdNumberOfPagesInDocument));
         const int limit = cPrintWord::pageLimitMessage(printFormat, pages);
         if (limit != 0) {
-            gPrompt().show(uiText(limit), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+            gPrompt().show(sorvand::uiText(limit), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
             return result;
         }
         dropPrintWord();
         if (pIsDirty()) {
-            showStatus(uiText(1152) + pDocument.pFileFullPath + "...");
+            showStatus(sorvand::uiText(1152) + pDocument.pFileFullPath + "...");
             if (!mSaveDocument(false))
                 return result;
         }
@@ -187,12 +187,12 @@ bool cTeskPublisherDocument::mLoadDocument()
         if (!shown) {
             // The preview knows why (a file another program holds, a file
             // that is no document): report that rather than a guess.
-            raiseFailure(errNo::WordProcessor, pWebBRowser->LoadError().isEmpty() ? wordProcessorMissingMessage()
+            raiseFailure(errNo::WordProcessor, pWebBRowser->LoadError().isEmpty() ? sorvand::wordProcessorMissingMessage()
                                                                                     : pWebBRowser->LoadError());
         }
         const std::optional<cWordApplication> word = pWebBRowser->Application();
-        if (!word || !isWordProcessorVersionSupported(word->Version())) {
-            gPrompt().show(wordProcessorVersionMessage(), gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
+        if (!word || !sorvand::isWordProcessorVersionSupported(word->Version())) {
+            gPrompt().show(sorvand::wordProcessorVersionMessage(), gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
             return result;
         }
         mDoc = shown;
@@ -298,7 +298,7 @@ bool cTeskPublisherDocument::mGenerateDocument()
     cErrFrame frame("cTeskPublisherDocument.mGenerateDocument");
     bool result = false;
     try {
-        showStatus(uiText(1153));
+        showStatus(sorvand::uiText(1153));
         if (!mDoc)
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: no document is loaded"));
         if (!initializeTList())
@@ -623,7 +623,7 @@ void cTeskPublisherDocument::mSizeDocument(const QString& command)
                     refused = !fontStep(false, selection);
             }
             if (!fitted && !refused)
-                gPrompt().show(uiText(1156), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+                gPrompt().show(sorvand::uiText(1156), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
         }
         if (body)
             selection.SetRange(start, end);
@@ -685,7 +685,7 @@ bool cTeskPublisherDocument::mOpenInMSWord()
     try {
         dropShowWord();
         if (pIsDirty()) {
-            showStatus(uiText(1152) + pDocument.pFileFullPath + "...");
+            showStatus(sorvand::uiText(1152) + pDocument.pFileFullPath + "...");
             if (!mSaveDocument(false))
                 return result;
         }

@@ -22,9 +22,9 @@
 
 cEngine::cEngine(cHostContext host) : mHost(std::move(host)), mGlobals(cGlobals::acquire())
 {
-    gLanguageBase() = languageBaseForVersion(mHost.pVersion);
+    gLanguageBase() = sorvand::languageBaseForVersion(mHost.pVersion);
     gSubLanguage() = mHost.pSubLanguage;
-    gAppTitle() = uiText(1001);
+    gAppTitle() = sorvand::uiText(1001);
 }
 
 cEngine::~cEngine() = default;
@@ -43,7 +43,7 @@ QString presence(bool found)
 
 bool folderExists(const QString& path)
 {
-    return !path.isEmpty() && QDir(toLocalPath(path)).exists();
+    return !path.isEmpty() && QDir(sorvand::toLocalPath(path)).exists();
 }
 
 // Opens the database as every reader would; the error handler's description
@@ -73,7 +73,7 @@ QString wordProcessor()
         cWordApplication office;
         const QString version = office.Version();
         office.Quit();
-        return isWordProcessorVersionSupported(version) ? version : version + " (too old: 7.0 or newer is needed)";
+        return sorvand::isWordProcessorVersionSupported(version) ? version : version + " (too old: 7.0 or newer is needed)";
     } catch (const cFailure&) {
         return QStringLiteral("missing");
     }
@@ -151,20 +151,20 @@ cOutcome cEngine::checkInstallation(int serviceID, cInstallationReport& report) 
 
 bool cEngine::hasDetailPlan(int serviceID) const
 {
-    return serviceHasDetailPlan(mHost, serviceID);
+    return sorvand::serviceHasDetailPlan(mHost, serviceID);
 }
 
 cOutcome cEngine::openService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const
 {
     if (!hasDetailPlan(serviceID))
-        return cOutcome::failed(uiText(1002));
-    if (cOutcome read = readServiceWithItems(mHost, serviceID, typeOfRead, progress, service.pTList, service.pService);
+        return cOutcome::failed(sorvand::uiText(1002));
+    if (cOutcome read = sorvand::readServiceWithItems(mHost, serviceID, typeOfRead, progress, service.pTList, service.pService);
         !read)
         return read;
 
     cTList pane;
     cPopulateServiceInfo filler;
-    setHostValues(filler, mHost);
+    sorvand::setHostValues(filler, mHost);
     filler.pTList = &pane;
     filler.pService = &service.pService;
     filler.mPopulateServiceInfo();
@@ -179,7 +179,7 @@ cOutcome cEngine::openService(int serviceID, int typeOfRead, iProgress* progress
 cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
 {
     cLiturgyTemplateCategory category;
-    setHostValues(category, mHost);
+    sorvand::setHostValues(category, mHost);
     category.pRootPath = mHost.templateRoot();
     category.pServiceID = serviceID;
     if (!category.mResolve())
@@ -191,7 +191,7 @@ cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
     offer.pTemplateGroupGUID = category.pTemplateGroupGUID;
 
     cPageTemplateGroups groups;
-    setHostValues(groups, mHost);
+    sorvand::setHostValues(groups, mHost);
     groups.pRootPath = category.pRootPath;
     groups.mReadAll();
     for (const cPageTemplateGroup& group : groups.pPageTemplateGroups) {
@@ -200,13 +200,13 @@ cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
     }
 
     cFilterTemplates filters;
-    setHostValues(filters, mHost);
+    sorvand::setHostValues(filters, mHost);
     filters.pRootPath = category.pRootPath;
     filters.pTemplateGroupGUID = category.pTemplateGroupGUID;
     filters.mReadAll();
     for (const cFilterTemplate& filter : filters.pFilterTemplates) {
         cPageTemplates pages;
-        setHostValues(pages, mHost);
+        sorvand::setHostValues(pages, mHost);
         pages.pRootPath = category.pRootPath;
         pages.pFilterTemplateID = filter.pID;
         pages.mReadAll();
@@ -219,7 +219,7 @@ cOutcome cEngine::printedLines(cOpenService& service, int liturgyTemplateID, con
                                bool removeOptionalItems, std::vector<cIncludeSetting>& lines) const
 {
     cOutlineIncludeRules rules;
-    setHostValues(rules, mHost);
+    sorvand::setHostValues(rules, mHost);
     rules.pRootPath = mHost.templateRoot();
     rules.pTList = &service.pTList;
     rules.pLiturgyTemplateID = liturgyTemplateID;
@@ -265,7 +265,7 @@ cOutcome cEngine::exportPdf(cBookletGeneration& generation, const QString& pdfFi
 
 cOutcome cEngine::readDocument(int documentID, cDocument& document) const
 {
-    setHostValues(document, mHost);
+    sorvand::setHostValues(document, mHost);
     document.pID = documentID;
     if (!document.mRead())
         return cOutcome::failed(QStringLiteral("There is no document %1.").arg(documentID));
@@ -345,7 +345,7 @@ cOutcome cEngine::printDocument(const cPrintRequest& request) const
             const int message = cPrintWord::pageLimitMessage(printFormat, counted.ComputeStatisticsPages());
             counted.Close();
             if (message != 0)
-                return cOutcome::failed(uiText(message));
+                return cOutcome::failed(sorvand::uiText(message));
         }
         cPrintWord output;
         output.pFileName = document.pFileFullPath;

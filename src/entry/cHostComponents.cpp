@@ -24,7 +24,7 @@ void unregisterHostComponent(const QString& progId)
     registry().erase(progId.toLower());
 }
 
-std::unique_ptr<iHostComponent> createHostComponent(const QString& progId)
+std::unique_ptr<iHostComponent> sorvand::createHostComponent(const QString& progId)
 {
     const auto it = registry().find(progId.toLower());
     std::unique_ptr<iHostComponent> made = it != registry().end() && it->second ? it->second() : nullptr;

@@ -38,7 +38,7 @@ iPublisherWindow* getForm(long long hWnd)
 
 void showInformation(int messageNumber)
 {
-    gPrompt().show(uiText(messageNumber), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+    gPrompt().show(sorvand::uiText(messageNumber), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
 }
 
 } // namespace
@@ -239,7 +239,7 @@ void cTeskPublisher::setPSubLanguage(int value)
 
 QString cTeskPublisher::templateRoot() const
 {
-    return resolveTemplateRoot(d->mRootPath, d->mTeskIniFile, d->mSQLMode, d->mSetupFile, d->mVersion);
+    return sorvand::resolveTemplateRoot(d->mRootPath, d->mTeskIniFile, d->mSQLMode, d->mSetupFile, d->mVersion);
 }
 
 bool cTeskPublisher::mInitialize()
@@ -249,15 +249,15 @@ bool cTeskPublisher::mInitialize()
     try {
         showHourglass();
         {
-            std::unique_ptr<iHostComponent> component = createHostComponent("TeskSplash.cTeskSplash");
+            std::unique_ptr<iHostComponent> component = sorvand::createHostComponent("TeskSplash.cTeskSplash");
             auto* splash = dynamic_cast<iTeskSplash*>(component.get());
             if (splash == nullptr)
                 raiseFailure(errNo::CannotCreateObject, "ActiveX component can't create object: TeskSplash.cTeskSplash");
             splash->setPGraphicFile(cAppInfo::appPath() + "/logga50.gif");
             splash->mShow();
         }
-        gLanguageBase() = languageBaseForVersion(d->mVersion);
-        gAppTitle() = uiText(1001);
+        gLanguageBase() = sorvand::languageBaseForVersion(d->mVersion);
+        gAppTitle() = sorvand::uiText(1001);
         d->mAppTitle = gAppTitle();
         gHelpFile() = d->mHelpFile;
         gHelp().HelpFile = d->mHelpFile;
@@ -373,7 +373,7 @@ bool cTeskPublisher::IsValidService()
         host.pTeskIniFile = d->mTeskIniFile;
         host.pSQLMode = d->mSQLMode;
         host.pConnectionString = d->mConnectionString;
-        result = serviceHasDetailPlan(host, d->mServiceID);
+        result = sorvand::serviceHasDetailPlan(host, d->mServiceID);
     } catch (...) {
         frame.handle();
     }

@@ -19,7 +19,7 @@ bool CWinHelp::OpenContext(int topic)
 {
     if (!FileExists(HelpFile))
         return false;
-    QUrl url = QUrl::fromLocalFile(toLocalPath(HelpFile));
+    QUrl url = QUrl::fromLocalFile(sorvand::toLocalPath(HelpFile));
     url.setFragment(QString::number(topic));
     return openUrl(url);
 }
@@ -30,7 +30,7 @@ bool LaunchDocument(const QString& path)
 {
     if (!FileExists(path))
         return false;
-    return openUrl(QUrl::fromLocalFile(toLocalPath(path)));
+    return openUrl(QUrl::fromLocalFile(sorvand::toLocalPath(path)));
 }
 
 } // namespace CShellExecute

@@ -21,7 +21,7 @@ QString cHostContext::storeFile(eStore store) const
     case eStore::Plan:
         return files(QStringLiteral("PlanFile"));
     case eStore::Liturgy:
-        return resolveLiturgyFile(pTeskIniFile, pVersion, pSubLanguage);
+        return sorvand::resolveLiturgyFile(pTeskIniFile, pVersion, pSubLanguage);
     case eStore::Documents:
         return files(QStringLiteral("DocFile"));
     case eStore::System:
@@ -42,7 +42,7 @@ QString cHostContext::storeFile(eStore store) const
 
 cConnectionRef cHostContext::open(eStore store) const
 {
-    return openDatabase(storeFile(store), pSQLMode, pConnectionString);
+    return sorvand::openDatabase(storeFile(store), pSQLMode, pConnectionString);
 }
 
 QString cHostContext::documentFolder() const
@@ -55,5 +55,5 @@ QString cHostContext::documentFolder() const
 
 QString cHostContext::templateRoot() const
 {
-    return resolveTemplateRoot(pRootPath, pTeskIniFile, pSQLMode, pSetupFile, pVersion);
+    return sorvand::resolveTemplateRoot(pRootPath, pTeskIniFile, pSQLMode, pSetupFile, pVersion);
 }

@@ -53,6 +53,8 @@ public:
     QString documentFolder() const;
 };
 
+namespace sorvand {
+
 // Copies the host values that both sides carry, under their common names.
 template <class From, class To>
 void copyHostValues(const From& from, To& to)
@@ -90,3 +92,5 @@ cHostContext hostContextOf(const T& source)
     copyHostValues(source, host);
     return host;
 }
+
+} // namespace sorvand

@@ -181,7 +181,7 @@ cConnection::cConnection(const QString& connectionString)
     mName = QStringLiteral("sorvand-%1").arg(++counter);
 
     if (connectionString.contains(kJetProvider, Qt::CaseInsensitive)) {
-        const QString path = toLocalPath(dataSource(connectionString));
+        const QString path = sorvand::toLocalPath(dataSource(connectionString));
         if (!FileExists(path))
             raiseFailure(errNo::Database, "Could not find file '" + path + "'.");
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
@@ -401,13 +401,13 @@ cConnectionRef getConnection(const QString& filePath, const QString& connectionS
         result = made;
     } catch (...) {
         frame.handle();
-        modLog::writeLog({"File: " + filePath, "Connection String: " + maskConnectionString(connectionString),
+        modLog::writeLog({"File: " + filePath, "Connection String: " + sorvand::maskConnectionString(connectionString),
                           "mAdo", "getConnection"});
     }
     return result;
 }
 
-cConnectionRef openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString)
+cConnectionRef sorvand::openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString)
 {
     return getConnection(filePath, mGetConString(filePath, sqlMode, serverConnectionString, QString()));
 }
@@ -507,7 +507,7 @@ QString resolveLanguageTables(const QString& sql, bool sqlMode)
     return text;
 }
 
-QString sqlName(const QString& column)
+QString sorvand::sqlName(const QString& column)
 {
     // Reserved in PostgreSQL or SQLite; other keywords (Date, Time, Name, Text)
     // are valid column names in both and stay unquoted, so PostgreSQL folds
@@ -608,7 +608,7 @@ QString maskConnectionUri(const QString& uri)
 
 } // namespace
 
-QString maskConnectionString(const QString& connectionString)
+QString sorvand::maskConnectionString(const QString& connectionString)
 {
     if (isConnectionUri(connectionString))
         return maskConnectionUri(connectionString.trimmed());
@@ -690,7 +690,7 @@ QString ReadIni(const QString& iniFile, const QString& section, const QString& k
 {
     if (iniFile.isEmpty())
         return {};
-    const QString path = toLocalPath(iniFile);
+    const QString path = sorvand::toLocalPath(iniFile);
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable() || info.size() > kMaxIniFileBytes)
         return {};

@@ -117,9 +117,6 @@ QString mGetConString(const QString& filePath, bool sqlMode, const QString& serv
                       const QString& shapePrefix);
 // The cached connection for the file, or a new one; nullptr after a failure.
 cConnectionRef getConnection(const QString& filePath, const QString& connectionString);
-// The usual steps in one: the connection string for the file in the given
-// storage mode, then the cached (or a new) connection.
-cConnectionRef openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString);
 // Closes every cached connection whose connection string contains the file.
 bool closeConnection(const QString& filePath);
 // What getResData returns (its returnType).
@@ -131,13 +128,21 @@ cResData getResData(const cConnectionRef& connection, const cSql& sql, short ret
                     bool silent = false);
 // In SQL mode, the language-dependent table names get their suffix.
 QString resolveLanguageTables(const QString& sql, bool sqlMode);
-// Column names that are keywords in one of the engines, quoted.
-QString sqlName(const QString& column);
-// The connection string with any password replaced, for logs and messages.
-QString maskConnectionString(const QString& connectionString);
 
 // The largest INI file read; a larger one, or one that is not a plain file
 // (a device, a folder), reads as empty.
 constexpr qint64 kMaxIniFileBytes = 1024 * 1024;
 // The value of the key in the section of the INI file; empty when missing.
 QString ReadIni(const QString& iniFile, const QString& section, const QString& key);
+
+namespace sorvand {
+
+// The usual steps in one: the connection string for the file in the given
+// storage mode, then the cached (or a new) connection.
+cConnectionRef openDatabase(const QString& filePath, bool sqlMode, const QString& serverConnectionString);
+// Column names that are keywords in one of the engines, quoted.
+QString sqlName(const QString& column);
+// The connection string with any password replaced, for logs and messages.
+QString maskConnectionString(const QString& connectionString);
+
+} // namespace sorvand

@@ -19,7 +19,7 @@ void restoreCursor()
         gPrompt().setBusy(false);
 }
 
-QString resolveLiturgyFile(const QString& iniFile, int edition, int subLanguage)
+QString sorvand::resolveLiturgyFile(const QString& iniFile, int edition, int subLanguage)
 {
     const QString value = ReadIni(iniFile, "Files", "LiturgyFile");
     const QString folder = getFolder(value);
@@ -52,14 +52,14 @@ QString resolveCurrentLiturgyFile(const QString& iniFile, int edition)
     cErrFrame frame("mMain.resolveCurrentLiturgyFile");
     QString result;
     try {
-        result = resolveLiturgyFile(iniFile, edition, gSubLanguage());
+        result = sorvand::resolveLiturgyFile(iniFile, edition, gSubLanguage());
     } catch (...) {
         frame.handle();
     }
     return result;
 }
 
-QString resolveTemplateRoot(const QString& rootPath, const QString& iniFile, bool sqlMode,
+QString sorvand::resolveTemplateRoot(const QString& rootPath, const QString& iniFile, bool sqlMode,
                             const QString& setupFile, int edition)
 {
     if (!rootPath.isEmpty())

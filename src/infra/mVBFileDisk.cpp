@@ -16,7 +16,7 @@ qsizetype lastSeparator(const QString& path)
 
 } // namespace
 
-QString toLocalPath(const QString& path)
+QString sorvand::toLocalPath(const QString& path)
 {
     QString local = path;
     local.replace('\\', '/');
@@ -27,7 +27,7 @@ bool FileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(toLocalPath(path));
+    const QFileInfo info(sorvand::toLocalPath(path));
     return info.exists() && info.isFile();
 }
 
@@ -61,10 +61,10 @@ bool copyInto(const QString& source, const QString& target, QIODevice::OpenMode 
 {
     bool made = false;
     try {
-        QFile in(toLocalPath(source));
+        QFile in(sorvand::toLocalPath(source));
         if (!in.open(QIODevice::ReadOnly))
             raiseFailure(errNo::FileNotFound, "File not found: " + source);
-        QFile out(toLocalPath(target));
+        QFile out(sorvand::toLocalPath(target));
         if (!out.open(mode))
             raiseFailure(errNo::PermissionDenied, "Permission denied: " + target);
         made = mode.testFlag(QIODevice::NewOnly);
@@ -85,7 +85,7 @@ bool copyInto(const QString& source, const QString& target, QIODevice::OpenMode 
                           "CopyFile"});
         // a new file this copy made stays only whole
         if (made)
-            QFile::remove(toLocalPath(target));
+            QFile::remove(sorvand::toLocalPath(target));
         return false;
     }
 }
@@ -97,14 +97,14 @@ bool CopyFile(const QString& source, const QString& target)
     return copyInto(source, target, QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
-bool CopyToNewFile(const QString& source, const QString& target)
+bool sorvand::CopyToNewFile(const QString& source, const QString& target)
 {
     return copyInto(source, target, QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 bool deleteFile(const QString& path)
 {
-    QFile::remove(toLocalPath(path));
+    QFile::remove(sorvand::toLocalPath(path));
     return true;
 }
 

@@ -14,13 +14,18 @@ QString getFolder(const QString& path);
 QString getFileExtension(const QString& name);
 // Block copy; false (and a log line) after a failure.
 bool CopyFile(const QString& source, const QString& target);
-// The same into a file that must not exist yet: it is created exclusively,
-// never through a link; false when the name is taken.
-bool CopyToNewFile(const QString& source, const QString& target);
 // Deletes the file, ignoring every failure.
 bool deleteFile(const QString& path);
-// A host path with its Windows separators turned into "/".
-QString toLocalPath(const QString& path);
 
 // The user's documents folder.
 QString getDocumentsFolder();
+
+namespace sorvand {
+
+// Copies into a file that must not exist yet: it is created exclusively,
+// never through a link; false when the name is taken.
+bool CopyToNewFile(const QString& source, const QString& target);
+// A host path with its Windows separators turned into "/".
+QString toLocalPath(const QString& path);
+
+} // namespace sorvand

@@ -538,7 +538,7 @@ constexpr std::array kMessages{
 
 } // namespace
 
-const cMessage* findMessage(int number)
+const cMessage* sorvand::findMessage(int number)
 {
     for (const cMessage& message : kMessages) {
         if (message.number == number)
@@ -547,7 +547,7 @@ const cMessage* findMessage(int number)
     return nullptr;
 }
 
-std::span<const cMessage> allMessages()
+std::span<const cMessage> sorvand::allMessages()
 {
     return kMessages;
 }

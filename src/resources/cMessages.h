@@ -11,5 +11,9 @@ struct cMessage {
     const char* english;
 };
 
+namespace sorvand {
+
 const cMessage* findMessage(int number);
 std::span<const cMessage> allMessages();
+
+} // namespace sorvand

@@ -6,7 +6,7 @@
 QString LoadResString(int storedId)
 {
     const int base = storedId > 9000 ? 8000 : storedId > 5000 ? 4000 : storedId > 3000 ? 2000 : 1000;
-    const cMessage* message = findMessage(storedId - base);
+    const cMessage* message = sorvand::findMessage(storedId - base);
     if (message == nullptr)
         return {};
     switch (base) {
@@ -21,13 +21,13 @@ QString LoadResString(int storedId)
     }
 }
 
-QString uiText(int messageNumber)
+QString sorvand::uiText(int messageNumber)
 {
     const int base = cGlobals::current() != nullptr ? gLanguageBase() : 8000;
     return LoadResString(base + messageNumber);
 }
 
-int languageBaseForVersion(int version)
+int sorvand::languageBaseForVersion(int version)
 {
     switch (version) {
     case 47:

@@ -8,7 +8,12 @@
 // The stored string with this identifier (language base + message number);
 // empty when there is none.
 QString LoadResString(int storedId);
+
+namespace sorvand {
+
 // Message n in the current language (gLanguageBase + n).
 QString uiText(int messageNumber);
 // The language base for a host edition code.
 int languageBaseForVersion(int version);
+
+} // namespace sorvand

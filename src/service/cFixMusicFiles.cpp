@@ -56,13 +56,13 @@ QString cFixMusicFiles::mGetMusicFile(const QString& path)
         if (licence.isEmpty())
             licence = QStringLiteral("Not valid CCLI#...");
 
-        const QString score = toLocalPath(path);
+        const QString score = sorvand::toLocalPath(path);
         const QString tempFolder = COSInfo::TempPath();
         const QString out = tempFolder + getFileName(score);
         if (!FileExists(score))
             return result;
 
-        const QString hostFolder = toLocalPath(getFolder(pTeskIniFile));
+        const QString hostFolder = sorvand::toLocalPath(getFolder(pTeskIniFile));
         const QString listFile = hostFolder + "CCLI.TXT";
         deleteFile(listFile);
         QFile list(listFile);

@@ -37,7 +37,7 @@ bool cLiturgicalPictures::mResolveCurrent()
     bool result = false;
     try {
         const cConnectionRef connection =
-            openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
+            sorvand::openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
         if (!connection)
             return result;
         cLiturgicalPicture picture;
@@ -47,20 +47,20 @@ bool cLiturgicalPictures::mResolveCurrent()
                 "SELECT ID, FeastName, FeastColor, SymbolRef FROM tbFeasts WHERE ID=" + QString::number(pFeast), kResRecordset);
             if (!row.recordset || row.recordset->eof())
                 return result;
-            picture.pFileName = toLocalPath(setting("SymbolsPath") + row.recordset->text("SymbolRef"));
+            picture.pFileName = sorvand::toLocalPath(setting("SymbolsPath") + row.recordset->text("SymbolRef"));
             picture.pDayColor = row.recordset->value("FeastColor").toInt();
             picture.pFeastName = row.recordset->text("FeastName");
         } else {
             const cResData row = getResData(
                 connection,
                 cSql(resolveLanguageTables("SELECT PictureRef, FullName, Per_ID, Day_Color FROM tbCalenderData "
-                                           "WHERE FeastRef=" + QString::number(pFeast) + " AND " + sqlName("Date") + "=?",
+                                           "WHERE FeastRef=" + QString::number(pFeast) + " AND " + sorvand::sqlName("Date") + "=?",
                                            pSQLMode),
                      {dateValue()}),
                 kResRecordset);
             if (!row.recordset || row.recordset->eof() || row.recordset->text("PictureRef").isEmpty())
                 return result;
-            picture.pFileName = toLocalPath(setting("ClipsPath") + row.recordset->text("PictureRef"));
+            picture.pFileName = sorvand::toLocalPath(setting("ClipsPath") + row.recordset->text("PictureRef"));
             readCalendarRow(*row.recordset, picture);
         }
         if (!FileExists(picture.pFileName))
@@ -80,12 +80,12 @@ bool cLiturgicalPictures::mResolveToFeast()
     bool result = false;
     try {
         const cConnectionRef connection =
-            openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
+            sorvand::openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
         if (!connection)
             return result;
         const cResData rows = getResData(
             connection,
-            resolveLanguageTables("SELECT PictureRef, FullName, Per_ID, Day_Color, " + sqlName("Date")
+            resolveLanguageTables("SELECT PictureRef, FullName, Per_ID, Day_Color, " + sorvand::sqlName("Date")
                                       + " FROM tbCalenderData WHERE FeastRef=" + QString::number(pFeast)
                                       + " ORDER BY ID DESC",
                                   pSQLMode),
@@ -95,7 +95,7 @@ bool cLiturgicalPictures::mResolveToFeast()
         const QString clips = setting("ClipsPath");
         for (cRecordset& r = *rows.recordset; !r.eof(); r.moveNext()) {
             const QString reference = r.text("PictureRef");
-            const QString file = toLocalPath(clips + reference);
+            const QString file = sorvand::toLocalPath(clips + reference);
             if (reference.isEmpty() || !FileExists(file))
                 continue;
             cLiturgicalPicture picture;
@@ -117,7 +117,7 @@ bool cLiturgicalPictures::mResolveToPeriod()
     bool result = false;
     try {
         const cConnectionRef connection =
-            openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
+            sorvand::openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
         if (!connection)
             return result;
         const cResData rows = getResData(
@@ -130,7 +130,7 @@ bool cLiturgicalPictures::mResolveToPeriod()
             return result;
         const QString symbols = setting("SymbolsPath");
         for (cRecordset& r = *rows.recordset; !r.eof(); r.moveNext()) {
-            const QString file = toLocalPath(symbols + r.text("FileName"));
+            const QString file = sorvand::toLocalPath(symbols + r.text("FileName"));
             if (!FileExists(file))
                 continue;
             cLiturgicalPicture picture;

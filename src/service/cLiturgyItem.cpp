@@ -77,7 +77,7 @@ bool cLiturgyItem::mCreateContent()
         cStatement statement;
         if (!statementFor(statement))
             return result;
-        const cResData data = getResData(openDatabase(statement.database, pSQLMode, pConnectionString),
+        const cResData data = getResData(sorvand::openDatabase(statement.database, pSQLMode, pConnectionString),
                                          statement.sql, kResRecordset);
         if (!data.recordset || data.recordset->eof())
             return result;
@@ -161,7 +161,7 @@ QString cLiturgyItem::bibleTableFor()
     const bool cycleReading = pVersion == 1 && pComponentID >= 212 && pComponentID <= 216;
     if (!cycleReading)
         return QStringLiteral("tbBibleText");
-    const cResData type = getResData(openDatabase(pDataFile, pSQLMode, pConnectionString),
+    const cResData type = getResData(sorvand::openDatabase(pDataFile, pSQLMode, pConnectionString),
                                      "SELECT Text_Type FROM tbDailyCycles WHERE BibTxtID=" + QString::number(pContentID),
                                      kResText);
     bool numeric = false;
@@ -177,7 +177,7 @@ void cLiturgyItem::resolveBibleTextFields()
         mTextColumn = QStringLiteral("Text");
         mHtmlColumn = QStringLiteral("HTM_Data");
         const QString systemFile = setting("SystemFile");
-        QString choice = getResData(openDatabase(systemFile, pSQLMode, pConnectionString),
+        QString choice = getResData(sorvand::openDatabase(systemFile, pSQLMode, pConnectionString),
                                     {"SELECT pValue FROM tbOptions WHERE pName='BibleText' AND pParam1 = ?",
                                      {QString::number(pUser)}},
                                     kResText)
@@ -198,7 +198,7 @@ bool cLiturgyItem::documentContent()
 {
     const QString docFile = setting("DocFile");
     const QString folder = setting("DocumentPath");
-    const QString name = getResData(openDatabase(docFile, pSQLMode, pConnectionString),
+    const QString name = getResData(sorvand::openDatabase(docFile, pSQLMode, pConnectionString),
                                     "SELECT FileName FROM tbDocuments WHERE ID = " + QString::number(pContentID), kResText)
                              .text;
     closeConnection(docFile);
@@ -229,7 +229,7 @@ int cLiturgyItem::mIncludeParam()
     int result = 0;
     try {
         if (pComponentID == 200) {
-            const cResData music = getResData(openDatabase(pDataFile, pSQLMode, pConnectionString),
+            const cResData music = getResData(sorvand::openDatabase(pDataFile, pSQLMode, pConnectionString),
                                               "SELECT ID, FileName FROM tbHymnMusic WHERE Hymn_ID="
                                                   + QString::number(pContentID),
                                               kResRows);
@@ -243,7 +243,7 @@ int cLiturgyItem::mIncludeParam()
             result = 3;
         } else {
             const cResData music = getResData(
-                openDatabase(pDataFile, pSQLMode, pConnectionString),
+                sorvand::openDatabase(pDataFile, pSQLMode, pConnectionString),
                 resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(pContentID)
                                           + " AND length(FileName) > 0",
                                       pSQLMode),
@@ -305,7 +305,7 @@ bool cLiturgyItem::mResolveScoreFiles()
                 result = true;
                 return result;
             }
-            rows = getResData(openDatabase(pDataFile, pSQLMode, pConnectionString),
+            rows = getResData(sorvand::openDatabase(pDataFile, pSQLMode, pConnectionString),
                               "SELECT FileName FROM tbHymnMusic WHERE Hymn_ID=" + QString::number(pContentID), kResRows);
             folder = musicFolderForHymn();
         } else {
@@ -314,7 +314,7 @@ bool cLiturgyItem::mResolveScoreFiles()
                 return result;
             }
             rows = getResData(
-                openDatabase(pDataFile, pSQLMode, pConnectionString),
+                sorvand::openDatabase(pDataFile, pSQLMode, pConnectionString),
                 resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(pContentID)
                                           + " AND length(FileName) > 0",
                                       pSQLMode),

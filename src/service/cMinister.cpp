@@ -9,7 +9,7 @@ bool cMinisters::mReadAll()
     bool result = false;
     try {
         const QString planFile = ReadIni(pTeskIniFile, "Files", "PlanFile");
-        const cConnectionRef connection = openDatabase(planFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(planFile, pSQLMode, pConnectionString);
         QString filter;
         if (!pLocality.isEmpty()) {
             const QString church =

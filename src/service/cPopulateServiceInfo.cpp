@@ -25,7 +25,7 @@ QString cPopulateServiceInfo::getDayColor(int code)
     cErrFrame frame("cPopulateServiceData.getDayColor");
     QString result;
     try {
-        result = uiText(code >= 0 && code <= 6 ? 1157 + code : 1164);
+        result = sorvand::uiText(code >= 0 && code <= 6 ? 1157 + code : 1164);
     } catch (...) {
         frame.handle();
     }
@@ -54,7 +54,7 @@ void cPopulateServiceInfo::mPopulateMinisters()
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the list or the service"));
         pTList->Clear();
         cMinisters ministers;
-        setHostValues(ministers, hostContextOf(*this));
+        sorvand::setHostValues(ministers, sorvand::hostContextOf(*this));
         ministers.pLocality = pService->pLocation;
         if (ministers.mReadAll()) {
             for (const cMinister& minister : ministers.pcolMinisters)
@@ -73,14 +73,14 @@ void cPopulateServiceInfo::mPopulateServiceInfo()
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the list or the service"));
         pTList->Clear();
         const cService& service = *pService;
-        addEntry(*pTList, uiText(1165) + cSystemFormats::shortDate(service.pDate), kFactPicture);
-        addEntry(*pTList, uiText(1166) + formatServiceTime(service.pTime, pVersion), kFactPicture);
-        addEntry(*pTList, uiText(1167) + service.pServiceType, kFactPicture);
-        addEntry(*pTList, uiText(1168) + service.pLocation, kFactPicture);
-        addEntry(*pTList, uiText(1169) + service.pFeast, kFactPicture);
-        addEntry(*pTList, uiText(1170) + getDayColor(service.pDayColor), kFactPicture);
-        addEntry(*pTList, uiText(1171) + service.pBibleReference, kFactPicture);
-        addEntry(*pTList, uiText(1172) + service.pTheme, kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1165) + cSystemFormats::shortDate(service.pDate), kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1166) + formatServiceTime(service.pTime, pVersion), kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1167) + service.pServiceType, kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1168) + service.pLocation, kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1169) + service.pFeast, kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1170) + getDayColor(service.pDayColor), kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1171) + service.pBibleReference, kFactPicture);
+        addEntry(*pTList, sorvand::uiText(1172) + service.pTheme, kFactPicture);
     } catch (...) {
         frame.handle();
     }

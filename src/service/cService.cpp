@@ -28,7 +28,7 @@ bool cService::mReadService()
     try {
         const QString id = QString::number(pID);
         if (pTypeOfRead & kReadShort) {
-            const cResData row = getResData(pConnection, "SELECT " + sqlName("Date") + ", " + sqlName("Time")
+            const cResData row = getResData(pConnection, "SELECT " + sorvand::sqlName("Date") + ", " + sorvand::sqlName("Time")
                                                              + ", ServType, Location FROM tbMainPlan WHERE ID=" + id,
                                             kResRecordset);
             if (row.recordset && !row.recordset->eof())
@@ -194,7 +194,7 @@ QString cService::resolveCaption(const cLiturgyItem& item, const QString& listTe
             return result;
         const QString liturgy = resolveCurrentLiturgyFile(pTeskIniFile, pVersion);
         const QString caption =
-            getResData(openDatabase(liturgy, pSQLMode, pConnectionString),
+            getResData(sorvand::openDatabase(liturgy, pSQLMode, pConnectionString),
                        "SELECT PrintTitle FROM tbPrintCaptions WHERE ComponentID=" + QString::number(item.pComponentID),
                        kResText, true)
                 .text;
@@ -222,7 +222,7 @@ QString cService::resolveHymnBookFile(int contentID)
                                   + QString::number(pVersion) + ".mdb";
         if (!FileExists(resources) && !pSQLMode)
             return result;
-        const cConnectionRef connection = openDatabase(resources, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(resources, pSQLMode, pConnectionString);
         const QString where = " FROM tbBarItems WHERE CollectionID=" + collection;
         const QString dataFile = getResData(connection, "SELECT DataFile" + where, kResText).text;
         if (dataFile.isEmpty()) {
@@ -244,7 +244,7 @@ QString cService::resolveHymnBookFile(int contentID)
     return result;
 }
 
-QString newItemGuid()
+QString sorvand::newItemGuid()
 {
     QString guid = COSInfo::GUID();
     guid.remove('{').remove('}').remove('-');
@@ -258,7 +258,7 @@ bool initializeTList(cTList& list)
     try {
         for (int i = 0; i < list.ListCount(); ++i) {
             if (list.ItemValues("GUID", i).toString().isEmpty())
-                list.setItemValues("GUID", i, newItemGuid());
+                list.setItemValues("GUID", i, sorvand::newItemGuid());
         }
         result = list.ListCount() > 0;
     } catch (...) {

@@ -87,5 +87,10 @@ private:
 // Gives every item of the list without a GUID a new one ("Brel" and at most
 // 32 hexadecimal digits); true when the list has items.
 bool initializeTList(cTList& list);
+
+namespace sorvand {
+
 // "Brel" followed by a new GUID without braces and hyphens.
 QString newItemGuid();
+
+} // namespace sorvand

@@ -7,16 +7,16 @@
 #include "service/cTList.h"
 #include "service/cTListLiturgy.h"
 
-cOutcome readServiceWithItems(const cHostContext& host, int serviceID, int typeOfRead, iProgress* progress,
+cOutcome sorvand::readServiceWithItems(const cHostContext& host, int serviceID, int typeOfRead, iProgress* progress,
                               cTList& list, cService& record)
 {
     cTListLiturgy loader;
-    setHostValues(loader, host);
+    sorvand::setHostValues(loader, host);
     loader.pServiceID = serviceID;
     loader.pTList = &list;
     if (!loader.mLoad())
         return cOutcome::failed(QStringLiteral("The liturgy order of service %1 cannot be loaded.").arg(serviceID));
-    setHostValues(record, host);
+    sorvand::setHostValues(record, host);
     record.pID = serviceID;
     record.pConnection = host.open(cHostContext::eStore::Plan);
     record.pTList = &list;
@@ -30,7 +30,7 @@ cOutcome readServiceWithItems(const cHostContext& host, int serviceID, int typeO
     return cOutcome::done();
 }
 
-bool serviceHasDetailPlan(const cHostContext& host, int serviceID)
+bool sorvand::serviceHasDetailPlan(const cHostContext& host, int serviceID)
 {
     const QString serviceFile = host.storeFile(cHostContext::eStore::Service);
     if (!FileExists(serviceFile) && !host.pSQLMode)

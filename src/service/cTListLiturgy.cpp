@@ -21,13 +21,13 @@ const QString kSecondPartGuid = QStringLiteral("Brel85CF9E5FD26647C6B26133D26DE4
 
 using cFieldValues::toNumber;
 
-int originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QString& serverConnectionString, int id)
+int sorvand::originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QString& serverConnectionString, int id)
 {
     if (id < 1000)
         return id;
     const QString planFile = ReadIni(iniFile, "Files", "PlanFile");
     int result = 1;
-    toNumber(getResData(openDatabase(planFile, sqlMode, serverConnectionString),
+    toNumber(getResData(sorvand::openDatabase(planFile, sqlMode, serverConnectionString),
                         "SELECT TemplateOriginal FROM tbUserTemplates WHERE ID=" + QString::number(id), kResText)
                  .text,
              &result);
@@ -48,7 +48,7 @@ bool cTListLiturgy::mLoad()
     const QString temporary = COSInfo::TempFile("VEL");
     try {
         if (!pLoadTemplate) {
-            toNumber(getResData(openDatabase(planFile, pSQLMode, pConnectionString),
+            toNumber(getResData(sorvand::openDatabase(planFile, pSQLMode, pConnectionString),
                                 "SELECT Template_ID FROM tbMainPlan WHERE ID=" + QString::number(pServiceID), kResText)
                          .text,
                      &pID);
@@ -78,7 +78,7 @@ bool cTListLiturgy::mLoad()
             // The service's caption lives in the plan database, a template's beside its order.
             const QString captionDatabase = pLoadTemplate ? mDatabase : planFile;
             const QString caption =
-                getResData(openDatabase(captionDatabase, pSQLMode, pConnectionString), mCaptionStatement, kResText).text;
+                getResData(sorvand::openDatabase(captionDatabase, pSQLMode, pConnectionString), mCaptionStatement, kResText).text;
             if (!caption.isEmpty())
                 pTList->Caption = caption;
         }
@@ -95,7 +95,7 @@ bool cTListLiturgy::getBinaryToFile(const QString& file)
     cErrFrame frame("cTListLiturgy.getBinaryToFile");
     bool result = false;
     try {
-        const cResData row = getResData(openDatabase(mDatabase, pSQLMode, pConnectionString), mStatement, kResRecordset);
+        const cResData row = getResData(sorvand::openDatabase(mDatabase, pSQLMode, pConnectionString), mStatement, kResRecordset);
         if (!row.recordset || row.recordset->eof()) {
             modLog::writeLog({"Requested record not found....", "cTListLiturgy", "getBinaryToFile"});
             return result;
@@ -149,7 +149,7 @@ int cTListLiturgy::getSermonDocID(int serviceID)
     int result = 0;
     try {
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
-        toNumber(getResData(openDatabase(docFile, pSQLMode, pConnectionString),
+        toNumber(getResData(sorvand::openDatabase(docFile, pSQLMode, pConnectionString),
                             "SELECT ID FROM tbDocuments WHERE Event_ID = " + QString::number(serviceID)
                                 + " AND DocType = 5 AND DocClass = 'DOC'",
                             kResText)
@@ -167,7 +167,7 @@ int cTListLiturgy::getOriginalLiturgyTemplateID(int id)
     cErrFrame frame("cTListLiturgy.getOriginalLiturgyTemplateID");
     int result = id;
     try {
-        result = originalLiturgyTemplateID(pTeskIniFile, pSQLMode, pConnectionString, id);
+        result = sorvand::originalLiturgyTemplateID(pTeskIniFile, pSQLMode, pConnectionString, id);
     } catch (...) {
         frame.handle();
     }
@@ -223,7 +223,7 @@ void cTListLiturgy::customizeOutput()
 
         const QString hymn = QString::number(list.ItemValues("ContentID", list.IndexByBM(mark13)).toInt());
         const QString liturgy = resolveCurrentLiturgyFile(pTeskIniFile, pVersion);
-        const cConnectionRef connection = openDatabase(liturgy, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(liturgy, pSQLMode, pConnectionString);
         int firstPart = 0;
         int secondPart = 0;
         toNumber(getResData(connection,

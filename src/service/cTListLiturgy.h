@@ -7,11 +7,6 @@
 class cTList;
 class iBrelSettings;
 
-// The system liturgy template behind a template: IDs below 1000 are the
-// system's own; a user's copy (1000 and above) names its original in the
-// plan database, and 1 stands in when that cannot be read.
-int originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QString& serverConnectionString, int id);
-
 // Loads the stored liturgy order of a service or of a liturgy template into a
 // list, normalises the columns the rest of the system reads, and for edition
 // 1011 splits the Eucharistic prayer.
@@ -55,3 +50,12 @@ private:
     QString mStatement;
     QString mCaptionStatement;
 };
+
+namespace sorvand {
+
+// The system liturgy template behind a template: IDs below 1000 are the
+// system's own; a user's copy (1000 and above) names its original in the
+// plan database, and 1 stands in when that cannot be read.
+int originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QString& serverConnectionString, int id);
+
+} // namespace sorvand

@@ -8,7 +8,7 @@ cResData rows(const QString& rootPath, const QString& setupFile, bool sqlMode, c
               const cSql& sql)
 {
     const QString database = rootPath + setupFile;
-    return getResData(openDatabase(database, sqlMode, serverConnectionString), sql, kResRows);
+    return getResData(sorvand::openDatabase(database, sqlMode, serverConnectionString), sql, kResRows);
 }
 
 QVariant required(const cResData& data, int field, int row, const char* column)

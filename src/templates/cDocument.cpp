@@ -33,8 +33,8 @@ bool isBareName(const QString& name)
 
 bool liesInside(const QString& path, const QString& folder)
 {
-    const QString cleanFolder = QDir::cleanPath(QFileInfo(toLocalPath(folder)).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(toLocalPath(path)).absoluteFilePath());
+    const QString cleanFolder = QDir::cleanPath(QFileInfo(sorvand::toLocalPath(folder)).absoluteFilePath());
+    const QString cleanPath = QDir::cleanPath(QFileInfo(sorvand::toLocalPath(path)).absoluteFilePath());
     return !folder.isEmpty() && cleanPath.startsWith(cleanFolder + "/");
 }
 
@@ -42,7 +42,7 @@ bool liesInside(const QString& path, const QString& folder)
 
 QString cDocument::documentFolder() const
 {
-    return hostContextOf(*this).documentFolder();
+    return sorvand::hostContextOf(*this).documentFolder();
 }
 
 bool cDocument::mRead()
@@ -53,7 +53,7 @@ bool cDocument::mRead()
     try {
         if (!FileExists(docFile) && !pSQLMode)
             return result;
-        const cConnectionRef connection = openDatabase(docFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(docFile, pSQLMode, pConnectionString);
         const cResData document = getResData(connection, "SELECT * FROM tbDocuments WHERE ID=" + QString::number(pID), kResRecordset);
         if (!document.recordset || document.recordset->eof()) {
             closeConnection(docFile);
@@ -113,7 +113,7 @@ bool cDocument::mWrite()
     bool result = false;
     try {
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
-        const cConnectionRef connection = openDatabase(docFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(docFile, pSQLMode, pConnectionString);
         if (!connection)
             return result;
         const QString id = QString::number(pID);
@@ -142,11 +142,11 @@ bool cDocument::mWrite()
                 connection->execute({"UPDATE tbSermons SET Feast_ID=" + QString::number(pFeastID)
                                          + ", Location=?, SermonType=?, BibleBook=" + QString::number(pBibleBook)
                                          + ", BibRef=?, BibTxtID=" + QString::number(pBibTxtID)
-                                         + ", Theme=?, About=?, " + sqlName("Date") + "=? WHERE Doc_ID=" + id,
+                                         + ", Theme=?, About=?, " + sorvand::sqlName("Date") + "=? WHERE Doc_ID=" + id,
                                      sermonValues});
             } else {
                 connection->execute({"INSERT INTO tbSermons (Doc_ID, Feast_ID, Location, SermonType, BibleBook, BibRef, "
-                                     "BibTxtID, Theme, About, " + sqlName("Date") + ") VALUES (" + id + ", " + numbers + ")",
+                                     "BibTxtID, Theme, About, " + sorvand::sqlName("Date") + ") VALUES (" + id + ", " + numbers + ")",
                                      sermonValues});
             }
         });
@@ -166,7 +166,7 @@ void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
     try {
         if (!FileExists(publisherFile) && !pSQLMode)
             return;
-        const cConnectionRef connection = openDatabase(publisherFile, pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(publisherFile, pSQLMode, pConnectionString);
         if (!connection)
             return;
         const QString key = QString::number(id);
@@ -175,7 +175,7 @@ void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
                 connection->execute({"UPDATE tbTeskPublisherDocuments SET PageTemplateGUID=? WHERE DocumentID=" + key,
                                      {pPageTemplateGUID}});
             } else {
-                connection->execute({"INSERT INTO tbTeskPublisherDocuments (DocumentID, " + sqlName("Date")
+                connection->execute({"INSERT INTO tbTeskPublisherDocuments (DocumentID, " + sorvand::sqlName("Date")
                                          + ", ServiceID, PageTemplateGUID) VALUES (" + key + ", ?, "
                                          + QString::number(pEventID) + ", ?)",
                                      {QDateTime::currentDateTime(), pPageTemplateGUID}});
@@ -194,13 +194,13 @@ bool cDocument::mDelete(bool deleteTheFile)
     try {
         const QString id = QString::number(pID);
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
-        const cConnectionRef documents = openDatabase(docFile, pSQLMode, pConnectionString);
+        const cConnectionRef documents = sorvand::openDatabase(docFile, pSQLMode, pConnectionString);
         getResData(documents, "DELETE FROM tbDocuments WHERE ID=" + id, kResExecute);
         getResData(documents, "DELETE FROM tbSermons WHERE Doc_ID=" + id, kResExecute);
         closeConnection(docFile);
-        const QString publisherFile = hostContextOf(*this).storeFile(cHostContext::eStore::PublisherDocs);
+        const QString publisherFile = sorvand::hostContextOf(*this).storeFile(cHostContext::eStore::PublisherDocs);
         if (FileExists(publisherFile) || pSQLMode) {
-            getResData(openDatabase(publisherFile, pSQLMode, pConnectionString),
+            getResData(sorvand::openDatabase(publisherFile, pSQLMode, pConnectionString),
                        "DELETE FROM tbTeskPublisherDocuments WHERE DocumentID=" + id, kResExecute);
             closeConnection(publisherFile);
         }
@@ -224,12 +224,12 @@ bool cDocument::mDelete(bool deleteTheFile)
 
 std::optional<QString> cDocument::publisherPageTemplate() const
 {
-    const QString publisherFile = hostContextOf(*this).storeFile(cHostContext::eStore::PublisherDocs);
+    const QString publisherFile = sorvand::hostContextOf(*this).storeFile(cHostContext::eStore::PublisherDocs);
     if (!FileExists(publisherFile) && !pSQLMode)
         return std::nullopt;
     std::optional<QString> result;
     {
-        const cResData row = getResData(openDatabase(publisherFile, pSQLMode, pConnectionString),
+        const cResData row = getResData(sorvand::openDatabase(publisherFile, pSQLMode, pConnectionString),
                                         "SELECT PageTemplateGUID FROM tbTeskPublisherDocuments WHERE DocumentID="
                                             + QString::number(pID),
                                         kResRecordset);

@@ -50,7 +50,7 @@ bool cFilterTemplates::mReadAll()
             made.pGUID = required(data, 1, row, "GUID").toString();
             made.pTitle = required(data, 2, row, "Title").toString();
             made.pTemplateGroupGUID = text(data, 4, row);
-            setHostValues(made, hostContextOf(*this));
+            sorvand::setHostValues(made, sorvand::hostContextOf(*this));
             pFilterTemplates.push_back(made);
         }
         result = true;

@@ -17,7 +17,7 @@ bool cLiturgyTemplateCategory::mResolve()
         if (!FileExists(planFile) && !pSQLMode)
             return result;
         int templateID = 0;
-        const QString value = getResData(openDatabase(planFile, pSQLMode, pConnectionString),
+        const QString value = getResData(sorvand::openDatabase(planFile, pSQLMode, pConnectionString),
                                          "SELECT Template_ID FROM tbMainPlan WHERE ID=" + QString::number(pServiceID), kResText)
                                   .text;
         if (toNumber(value, &templateID)) {
@@ -61,7 +61,7 @@ int cLiturgyTemplateCategory::getOriginalLiturgyTemplateID(int id)
     cErrFrame frame("cLiturgyTemplateCategory.getOriginalLiturgyTemplateID");
     int result = id;
     try {
-        result = originalLiturgyTemplateID(pTeskIniFile, pSQLMode, pConnectionString, id);
+        result = sorvand::originalLiturgyTemplateID(pTeskIniFile, pSQLMode, pConnectionString, id);
     } catch (...) {
         frame.handle();
     }

@@ -54,7 +54,7 @@ bool cOutlineIncludeRules::hasMusicFile(const cLiturgyItem& item, int contentID)
     if (contentID < 1 || contentID > 10000)
         return false;
     const cResData rows = getResData(
-        openDatabase(item.pDataFile, pSQLMode, pConnectionString),
+        sorvand::openDatabase(item.pDataFile, pSQLMode, pConnectionString),
         resolveLanguageTables("SELECT FileName FROM tbLitMusic WHERE Content_ID=" + QString::number(contentID)
                                   + " AND length(FileName) > 0",
                               pSQLMode),
@@ -86,7 +86,7 @@ bool cOutlineIncludeRules::loadIncludeSettings(const QString& pageTemplateGUID)
         cIncludeSettings settings;
         settings.pPageTemplateGUID = pageTemplateGUID;
         settings.pLiturgyTemplateID = pLiturgyTemplateID;
-        setHostValues(settings, hostContextOf(*this));
+        sorvand::setHostValues(settings, sorvand::hostContextOf(*this));
         const bool found = settings.mReadAll();
 
         for (int row = 0; row < pTList->ListCount(); ++row) {
@@ -203,7 +203,7 @@ bool cOutlineIncludeRules::findScores()
             setting.pIncludeContent = false;
         };
         if (pVersion == 47) {
-            const cResData links = getResData(openDatabase(pRootPath + pSetupFile, pSQLMode, pConnectionString),
+            const cResData links = getResData(sorvand::openDatabase(pRootPath + pSetupFile, pSQLMode, pConnectionString),
                                               "SELECT ContentID, MusicItemID from tbBrelMusicLinks", kResRows);
             if (!links.isEmpty()) {
                 for (int row = 0; row < pTList->ListCount(); ++row) {
@@ -220,7 +220,7 @@ bool cOutlineIncludeRules::findScores()
             }
         } else {
             const cConnectionRef liturgy =
-                openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
+                sorvand::openDatabase(resolveCurrentLiturgyFile(pTeskIniFile, pVersion), pSQLMode, pConnectionString);
             for (int row = 0; row < pTList->ListCount(); ++row) {
                 if (componentOf(*pTList, row) >= 200)
                     continue;

@@ -27,7 +27,7 @@ bool cPageTemplates::mReadAll()
     try {
         const QString database = pRootPath + pSetupFile;
         const QString filterGuid =
-            getResData(openDatabase(database, pSQLMode, pConnectionString),
+            getResData(sorvand::openDatabase(database, pSQLMode, pConnectionString),
                        "SELECT GUID FROM tbBrelFilterTemplates WHERE ID=" + QString::number(pFilterTemplateID), kResText)
                 .text;
         const bool scale = hasMusicScale(pVersion);
@@ -52,7 +52,7 @@ bool cPageTemplates::mReadAll()
             numberUnlessNull(data, 8, row, made.pPrintFormat);
             numberUnlessNull(data, 9, row, made.pDisplayPriority);
             made.pHTMLDescriptionFile = text(data, 10, row);
-            setHostValues(made, hostContextOf(*this));
+            sorvand::setHostValues(made, sorvand::hostContextOf(*this));
             made.pMusicScalePercentage = musicScale(pVersion, scale ? data.rows[11][row] : QVariant());
             pPageTemplates.push_back(made);
         }

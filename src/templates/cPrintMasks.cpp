@@ -60,7 +60,7 @@ QString cPrintMasks::resolveDataFile()
     cErrFrame frame("cPrintMasks.resolveDataFile");
     QString result;
     try {
-        result = hostContextOf(*this).storeFile(cHostContext::eStore::PrintMasks);
+        result = sorvand::hostContextOf(*this).storeFile(cHostContext::eStore::PrintMasks);
     } catch (...) {
         frame.handle();
     }
@@ -72,7 +72,7 @@ bool cPrintMasks::mSaveMask()
     cErrFrame frame("cPrintMasks.mSaveMask");
     bool result = false;
     try {
-        const cConnectionRef connection = openDatabase(resolveDataFile(), pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(resolveDataFile(), pSQLMode, pConnectionString);
         if (!connection)
             return result;
         // The mask and its lines are saved together or not at all.
@@ -108,7 +108,7 @@ bool cPrintMasks::mReadAll()
         if (pctList == nullptr)
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the mask list"));
         pctList->clear();
-        const cResData data = getResData(openDatabase(resolveDataFile(), pSQLMode, pConnectionString),
+        const cResData data = getResData(sorvand::openDatabase(resolveDataFile(), pSQLMode, pConnectionString),
                                          {"SELECT ID, MaskName FROM tbPrintMasks WHERE PageTemplateGUID=? AND "
                                           "LiturgyTemplateID=" + QString::number(pLiturgyTemplateID),
                                           {pPageTemplateGUID}},
@@ -149,7 +149,7 @@ bool cPrintMasks::loadPrintMask()
     bool result = false;
     try {
         const int id = pctList->itemData(pctList->selectedIndex());
-        const cResData data = getResData(openDatabase(resolveDataFile(), pSQLMode, pConnectionString),
+        const cResData data = getResData(sorvand::openDatabase(resolveDataFile(), pSQLMode, pConnectionString),
                                          "SELECT ItemGUID, IncludeTitle, IncludeContent, IncludeScore FROM "
                                          "tbPrintMaskIncludeSettings WHERE PrintMaskID=" + QString::number(id),
                                          kResRows);
@@ -188,7 +188,7 @@ bool cPrintMasks::mDeletePrintMask()
         if (pctList == nullptr || pctList->selectedIndex() < 0)
             return result;
         const QString id = QString::number(pctList->itemData(pctList->selectedIndex()));
-        const cConnectionRef connection = openDatabase(resolveDataFile(), pSQLMode, pConnectionString);
+        const cConnectionRef connection = sorvand::openDatabase(resolveDataFile(), pSQLMode, pConnectionString);
         if (!connection)
             return result;
         connection->inTransaction([&] {

@@ -145,7 +145,7 @@ TEST_P(ServiceCommandTest, ALineAddedAfterTheTemplatesSettingsPrintsAsTheTemplat
     const QString serviceFile = ReadIni(ini, "Files", "ServiceFile");
     const QString conninfo = server ? server->serverConnectionString : QString();
     {
-        const cConnectionRef services = openDatabase(serviceFile, server != nullptr, conninfo);
+        const cConnectionRef services = sorvand::openDatabase(serviceFile, server != nullptr, conninfo);
         ASSERT_TRUE(services);
         const cResData stored = getResData(services, "SELECT TListData FROM tbServices WHERE Event_ID=1", 3);
         ASSERT_FALSE(stored.isEmpty());

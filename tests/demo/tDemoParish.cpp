@@ -185,13 +185,13 @@ TEST_P(DemoParishTest, liturgicalTextsReadingsAndScores)
     for (int row = 0; row < list.ListCount(); ++row)
         contentOf.insert(list.ItemValues("ComponentID", row).toInt(), list.ItemValues("ContentID", row).toInt());
 
-    EXPECT_TRUE(value(liturgy, "SELECT " + sqlName("Text") + " FROM tbContent WHERE ID = "
+    EXPECT_TRUE(value(liturgy, "SELECT " + sorvand::sqlName("Text") + " FROM tbContent WHERE ID = "
                                    + QString::number(contentOf.value(201)))
                     .startsWith("Almighty God"));
-    EXPECT_TRUE(value(liturgy, "SELECT " + sqlName("Text") + " FROM tbBibleText WHERE ID = "
+    EXPECT_TRUE(value(liturgy, "SELECT " + sorvand::sqlName("Text") + " FROM tbBibleText WHERE ID = "
                                    + QString::number(contentOf.value(204)))
                     .contains("Hosanna"));
-    EXPECT_TRUE(value(files("ServiceFile"), "SELECT " + sqlName("Text") + " FROM tbUserText WHERE ID = "
+    EXPECT_TRUE(value(files("ServiceFile"), "SELECT " + sorvand::sqlName("Text") + " FROM tbUserText WHERE ID = "
                                                 + QString::number(contentOf.value(50) - 10000))
                     .contains("kirkekaffe"));
     const QString kyrieScore = value(liturgy, "SELECT FileName FROM tbLitMusic WHERE Content_ID="
@@ -224,7 +224,7 @@ TEST_P(DemoParishTest, sermonDocumentIsTheServicesDocumentItemAndItsFileExists)
 TEST_P(DemoParishTest, staffChurchesAndTextComparisonWithoutRegardToCase)
 {
     const QString plan = files("PlanFile");
-    EXPECT_FALSE(value(plan, cSql("SELECT ID FROM tbChurches WHERE " + sqlName("Name") + "=?", {"VELDRA KIRKE"}))
+    EXPECT_FALSE(value(plan, cSql("SELECT ID FROM tbChurches WHERE " + sorvand::sqlName("Name") + "=?", {"VELDRA KIRKE"}))
                      .isEmpty());
     EXPECT_EQ(value(files("LiturgyFile"), cSql("SELECT DISTINCT BookNumber FROM tbBibleBooks WHERE FullName LIKE ?",
                                                {"matt%"})),
@@ -243,7 +243,7 @@ TEST_P(DemoParishTest, calendarRowsOfTheServiceDatesHaveTheirPictures)
     const QString liturgy = files("LiturgyFile");
     const QString feast = value(files("PlanFile"), "SELECT Feast_ID FROM tbMainPlan WHERE ID=5");
     const QString picture = value(liturgy, "SELECT PictureRef FROM tbCalenderData WHERE FeastRef=" + feast
-                                               + " AND " + sqlName("Date") + "='2024-12-25'");
+                                               + " AND " + sorvand::sqlName("Date") + "='2024-12-25'");
     ASSERT_FALSE(picture.isEmpty());
     EXPECT_FALSE(QImage(files("ClipsPath") + picture).isNull());
     const QString symbol = value(liturgy, "SELECT SymbolRef FROM tbFeasts WHERE ID=" + feast);

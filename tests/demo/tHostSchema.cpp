@@ -70,14 +70,14 @@ TEST_P(HostSchemaEngineTest, createdTablesTakeRowsAndCompareTextWithoutCase)
         createFileDatabase(connection, eStore::Plan);
 
     const qlonglong first = connection.insertReturningId(
-        cSql("INSERT INTO tbMainPlan (" + sqlName("Date") + ", " + sqlName("Time") + ", Location, Baptizm) "
+        cSql("INSERT INTO tbMainPlan (" + sorvand::sqlName("Date") + ", " + sorvand::sqlName("Time") + ", Location, Baptizm) "
              "VALUES ('2024-12-01', '11:00:00', ?, -1)", {"Veldra kirke"}));
     const qlonglong second = connection.insertReturningId(cSql("INSERT INTO tbMainPlan (Location) VALUES (?)",
                                                                {"Fjellvik kapell"}));
     EXPECT_EQ(second, first + 1);
 
     QSqlQuery q = connection.query(cSql("SELECT ID, Baptizm, Communion FROM tbMainPlan WHERE Location=? AND "
-                                        + sqlName("Date") + "='2024-12-01'", {"VELDRA KIRKE"}));
+                                        + sorvand::sqlName("Date") + "='2024-12-01'", {"VELDRA KIRKE"}));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toLongLong(), first);
     EXPECT_EQ(q.value(1).toInt(), -1);

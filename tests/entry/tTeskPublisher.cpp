@@ -274,17 +274,17 @@ TEST_F(EntryRulesTest, TemplateRoot)
         file.write(text);
     };
     writeIni("[Files]\n");
-    EXPECT_EQ(resolveTemplateRoot("/given/", ini, false, "Setup.mdb", 47), "/given/");
-    EXPECT_EQ(resolveTemplateRoot("", ini, true, "Setup.mdb", 47), "Sorvand/");
-    EXPECT_EQ(resolveTemplateRoot("", ini, false, "Setup.mdb", 47), own);
+    EXPECT_EQ(sorvand::resolveTemplateRoot("/given/", ini, false, "Setup.mdb", 47), "/given/");
+    EXPECT_EQ(sorvand::resolveTemplateRoot("", ini, true, "Setup.mdb", 47), "Sorvand/");
+    EXPECT_EQ(sorvand::resolveTemplateRoot("", ini, false, "Setup.mdb", 47), own);
 
     writeIni(("[Files]\nTemplatePath=" + temp.path() + "/\n").toUtf8());
-    EXPECT_EQ(resolveTemplateRoot("", ini, false, "Setup.mdb", 47), own) << "setup file missing";
+    EXPECT_EQ(sorvand::resolveTemplateRoot("", ini, false, "Setup.mdb", 47), own) << "setup file missing";
     QDir().mkpath(temp.path() + "/Sorvand");
     QFile setup(temp.path() + "/Sorvand/Setup.mdb");
     ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
     setup.close();
-    EXPECT_EQ(resolveTemplateRoot("", ini, false, "Setup.mdb", 47), temp.path() + "/Sorvand/");
+    EXPECT_EQ(sorvand::resolveTemplateRoot("", ini, false, "Setup.mdb", 47), temp.path() + "/Sorvand/");
 }
 
 TEST_F(EntryRulesTest, ServiceDataFileDecidesInRBMode)

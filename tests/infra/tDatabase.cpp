@@ -57,9 +57,9 @@ TEST(ConnectionString, FileAndServerForms)
 
 TEST(ConnectionString, PasswordsAreMasked)
 {
-    EXPECT_EQ(maskConnectionString("host=db password=s3cret user=u"), "host=db password=***** user=u");
-    EXPECT_EQ(maskConnectionString("host=db password = 'a b\\'c' user=u"), "host=db password = ***** user=u");
-    EXPECT_EQ(maskConnectionString("Provider=X;Pwd=abc;User ID=u"), "Provider=X;Pwd=*****;User ID=u");
+    EXPECT_EQ(sorvand::maskConnectionString("host=db password=s3cret user=u"), "host=db password=***** user=u");
+    EXPECT_EQ(sorvand::maskConnectionString("host=db password = 'a b\\'c' user=u"), "host=db password = ***** user=u");
+    EXPECT_EQ(sorvand::maskConnectionString("Provider=X;Pwd=abc;User ID=u"), "Provider=X;Pwd=*****;User ID=u");
     // No part of a password in any form: after a ";", under a misspelled
     // key, split by a space, or in a connection URI.
     const struct {
@@ -73,7 +73,7 @@ TEST(ConnectionString, PasswordsAreMasked)
          "postgres://db.local/veldra?password=*****&sslmode=require"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(maskConnectionString(c.in), c.out) << qPrintable(c.in);
+        EXPECT_EQ(sorvand::maskConnectionString(c.in), c.out) << qPrintable(c.in);
 }
 
 TEST(LanguageTables, ServerModeSuffixes)
@@ -102,8 +102,8 @@ TEST(LanguageTables, ServerModeSuffixes)
 
 TEST(SqlNames, KeywordColumnsAreQuoted)
 {
-    EXPECT_EQ(sqlName("Group"), "\"Group\"");
-    EXPECT_EQ(sqlName("GroupID"), "GroupID");
+    EXPECT_EQ(sorvand::sqlName("Group"), "\"Group\"");
+    EXPECT_EQ(sorvand::sqlName("GroupID"), "GroupID");
 }
 
 TEST_P(DatabaseTest, ReturnTypes)

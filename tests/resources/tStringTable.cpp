@@ -14,7 +14,7 @@ const int kBases[] = {1000, 2000, 4000, 8000};
 TEST(StringTable, EverySetHoldsEveryMessage)
 {
     std::set<int> numbers;
-    for (const cMessage& message : allMessages()) {
+    for (const cMessage& message : sorvand::allMessages()) {
         EXPECT_TRUE(numbers.insert(message.number).second) << "duplicate " << message.number;
         EXPECT_GE(message.number, 1001);
         EXPECT_LE(message.number, 1201);
@@ -38,8 +38,8 @@ TEST(StringTable, LanguageFromEditionCode)
     };
     auto globals = cGlobals::acquire();
     for (const cCase& c : cases) {
-        gLanguageBase() = languageBaseForVersion(c.version);
-        EXPECT_EQ(uiText(1001), c.title) << c.version;
+        gLanguageBase() = sorvand::languageBaseForVersion(c.version);
+        EXPECT_EQ(sorvand::uiText(1001), c.title) << c.version;
     }
 }
 

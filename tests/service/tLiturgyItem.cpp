@@ -220,10 +220,10 @@ TEST_P(LiturgyItemTest, HymnalOutsideTheLiturgyFolderHasItsOwnScoreFolder)
     const QString other = parish->folder + "/Resources/SongBooks/Sangbok.mdb";
     if (!parish->sqlMode) {
         cTestDatabase::create(GetParam(), parish->folder + "/Resources/SongBooks", "Sangbok.mdb");
-        cConnectionRef connection = openDatabase(other, false, QString());
+        cConnectionRef connection = sorvand::openDatabase(other, false, QString());
         cHostSchema::createFileDatabase(*connection, eStore::Hymnal);
     }
-    cConnectionRef connection = openDatabase(other, parish->sqlMode, parish->server);
+    cConnectionRef connection = sorvand::openDatabase(other, parish->sqlMode, parish->server);
     connection->execute(cSql(resolveLanguageTables("INSERT INTO tbHymnMusic (Hymn_ID, FileName) VALUES (1200345, 's345.png')",
                                                    parish->sqlMode)));
     cLiturgyItem hymn = item(200, 1200345);

@@ -30,7 +30,7 @@ protected:
         cParishTest::SetUp();
         if (!parish)
             return;
-        parish->exec(eStore::Plan, {"INSERT INTO tbMainPlan (ID, " + sqlName("Date") + ", " + sqlName("Time")
+        parish->exec(eStore::Plan, {"INSERT INTO tbMainPlan (ID, " + sorvand::sqlName("Date") + ", " + sorvand::sqlName("Time")
                                         + ", ServType, Location, Feast, Theme, DayColor, BibRef, Template_ID, Communion, Owner_ID)"
                                           " VALUES (31, ?, ?, ?, ?, ?, ?, 2, ?, 12, -1, 4)",
                                     {QDate(2026, 12, 20), QTime(18, 30), "High Mass", "St. Mary's \"Old\" Church",
@@ -59,7 +59,7 @@ protected:
     {
         cService made;
         made.pID = 31;
-        made.pConnection = openDatabase(parish->file(eStore::Plan), parish->sqlMode, parish->server);
+        made.pConnection = sorvand::openDatabase(parish->file(eStore::Plan), parish->sqlMode, parish->server);
         made.pTList = &list;
         made.pTeskIniFile = parish->ini;
         made.pVersion = parish->edition;

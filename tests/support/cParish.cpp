@@ -65,7 +65,7 @@ std::unique_ptr<cParish> cParish::create(cTestDatabase::eEngine engine, const QS
         if (!parish->mServerDatabase)
             return nullptr;
         parish->server = parish->mServerDatabase->serverConnectionString;
-        cConnectionRef connection = openDatabase(files[eStore::Service], true, parish->server);
+        cConnectionRef connection = sorvand::openDatabase(files[eStore::Service], true, parish->server);
         if (!connection)
             throw cFailure(errNo::Database, "cannot reach the test server");
         cHostSchema::createServerDatabase(*connection);
@@ -73,7 +73,7 @@ std::unique_ptr<cParish> cParish::create(cTestDatabase::eEngine engine, const QS
     }
     for (auto it = files.begin(); it != files.end(); ++it) {
         cTestDatabase::create(engine, getFolderOf(it.value()), it.value().section('/', -1));
-        cConnectionRef connection = openDatabase(it.value(), false, QString());
+        cConnectionRef connection = sorvand::openDatabase(it.value(), false, QString());
         if (!connection)
             throw cFailure(errNo::Database, "cannot open " + it.value());
         cHostSchema::createFileDatabase(*connection, it.key());
@@ -100,7 +100,7 @@ void cParish::setIni(const QString& key, const QString& value)
 
 void cParish::exec(eStore store, const cSql& sql)
 {
-    cConnectionRef connection = openDatabase(file(store), sqlMode, server);
+    cConnectionRef connection = sorvand::openDatabase(file(store), sqlMode, server);
     if (!connection)
         throw cFailure(errNo::Database, "no connection for " + file(store));
     connection->execute(cSql(resolveLanguageTables(sql.text, sqlMode), sql.params));
@@ -108,7 +108,7 @@ void cParish::exec(eStore store, const cSql& sql)
 
 qlonglong cParish::insert(eStore store, const cSql& sql)
 {
-    cConnectionRef connection = openDatabase(file(store), sqlMode, server);
+    cConnectionRef connection = sorvand::openDatabase(file(store), sqlMode, server);
     if (!connection)
         throw cFailure(errNo::Database, "no connection for " + file(store));
     return connection->insertReturningId(cSql(resolveLanguageTables(sql.text, sqlMode), sql.params));

@@ -35,7 +35,7 @@ protected:
 
     QString count(eStore store, const QString& sql)
     {
-        return getResData(openDatabase(parish->file(store), parish->sqlMode, parish->server), sql, kResText).text;
+        return getResData(sorvand::openDatabase(parish->file(store), parish->sqlMode, parish->server), sql, kResText).text;
     }
 
     QString file;
@@ -73,14 +73,14 @@ TEST_P(DocumentTest, ReadWriteRoundTrip)
     EXPECT_EQ(again.pLastPrinted, QDateTime(QDate(2026, 12, 2), QTime(8, 0))) << "a zero LastPrinted clears nothing";
 
     // A second write keeps the first publisher row's date; only the template changes.
-    const QString firstDate = count(eStore::PublisherDocs, "SELECT " + sqlName("Date") + " FROM tbTeskPublisherDocuments WHERE DocumentID=8");
+    const QString firstDate = count(eStore::PublisherDocs, "SELECT " + sorvand::sqlName("Date") + " FROM tbTeskPublisherDocuments WHERE DocumentID=8");
     again.pPageTemplateGUID = "P-TRI";
     again.pEventID = 99;
     ASSERT_TRUE(again.mWrite());
     EXPECT_EQ(count(eStore::PublisherDocs, "SELECT COUNT(*) FROM tbTeskPublisherDocuments"), "1");
     EXPECT_EQ(count(eStore::PublisherDocs, "SELECT PageTemplateGUID FROM tbTeskPublisherDocuments WHERE DocumentID=8"), "P-TRI");
     EXPECT_EQ(count(eStore::PublisherDocs, "SELECT ServiceID FROM tbTeskPublisherDocuments WHERE DocumentID=8"), "31");
-    EXPECT_EQ(count(eStore::PublisherDocs, "SELECT " + sqlName("Date") + " FROM tbTeskPublisherDocuments WHERE DocumentID=8"), firstDate);
+    EXPECT_EQ(count(eStore::PublisherDocs, "SELECT " + sorvand::sqlName("Date") + " FROM tbTeskPublisherDocuments WHERE DocumentID=8"), firstDate);
     EXPECT_TRUE(prompt->shown.empty());
 }
 
@@ -164,6 +164,6 @@ TEST(DocumentWithoutPublisherDatabase, DocumentAndSermonRowsAreStillWritten)
     doc.pID = 5;
     doc.pTeskIniFile = parish->ini;
     ASSERT_TRUE(doc.mWrite());
-    EXPECT_EQ(getResData(openDatabase(parish->file(cHostSchema::eStore::Documents), false, QString()),
+    EXPECT_EQ(getResData(sorvand::openDatabase(parish->file(cHostSchema::eStore::Documents), false, QString()),
                          "SELECT COUNT(*) FROM tbSermons WHERE Doc_ID=5", kResText).text, "1");
 }

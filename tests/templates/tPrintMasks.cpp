@@ -99,7 +99,7 @@ TEST_P(PrintMasksTest, SaveListApplyAndDelete)
     EXPECT_EQ(shown.count(), 0);
     EXPECT_EQ(shown.selectedIndex(), -1);
     EXPECT_FALSE(masks().mReadAll());
-    cConnectionRef connection = openDatabase(parish->file(eStore::PrintMasks), parish->sqlMode, parish->server);
+    cConnectionRef connection = sorvand::openDatabase(parish->file(eStore::PrintMasks), parish->sqlMode, parish->server);
     EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMaskIncludeSettings", kResText).text, "4")
         << "the deleted mask's lines are gone; the other two masks keep theirs";
     EXPECT_TRUE(prompt->shown.empty());
@@ -112,7 +112,7 @@ TEST_P(PrintMasksTest, EmptyLiturgyStoresTheMaskAlone)
     saver.pTList = &empty;
     saver.pMaskName = "Empty";
     ASSERT_TRUE(saver.mSaveMask());
-    cConnectionRef connection = openDatabase(parish->file(eStore::PrintMasks), parish->sqlMode, parish->server);
+    cConnectionRef connection = sorvand::openDatabase(parish->file(eStore::PrintMasks), parish->sqlMode, parish->server);
     EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMasks", kResText).text, "1");
     EXPECT_EQ(getResData(connection, "SELECT COUNT(*) FROM tbPrintMaskIncludeSettings", kResText).text, "0");
 

@@ -47,7 +47,7 @@ public:
 
 QString bookletTemplateGuid(const QString& root)
 {
-    const cConnectionRef setup = openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
+    const cConnectionRef setup = sorvand::openDatabase(root + "TeskPublisherSetup.mdb", false, QString());
     return getResData(setup, "SELECT GUID FROM tbBrelPageTemplates WHERE PrintFormat=1 ORDER BY ID", kResText).text;
 }
 
@@ -64,7 +64,7 @@ void cViewTest::SetUpTestSuite()
     if (!hasDisplay() || s.view != nullptr || !s.failure.isEmpty())
         return;
     s.globals = cGlobals::acquire();
-    gLanguageBase() = languageBaseForVersion(47);
+    gLanguageBase() = sorvand::languageBaseForVersion(47);
     s.folder = std::make_unique<QTemporaryDir>();
     s.window = std::make_unique<QWidget>();
     s.window->resize(900, 700);

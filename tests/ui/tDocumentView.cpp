@@ -222,7 +222,7 @@ TEST_F(cViewTest, FitToPagesStopsAtOnePageLessOrSaysItCannot)
         } else {
             EXPECT_EQ(after, before);
             ASSERT_EQ(prompt->shown.size(), 1u);
-            EXPECT_EQ(prompt->shown[0].text, uiText(1156));
+            EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1156));
         }
     }
 }

@@ -78,7 +78,7 @@ TEST_F(cShowWordTest, ChangesAreKeptOnYesAndDroppedOnNo)
         settle();
         EXPECT_EQ(quits, 1);
         ASSERT_EQ(prompt->shown.size(), 1u);
-        EXPECT_EQ(prompt->shown[0].text, uiText(1177));
+        EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1177));
         EXPECT_EQ(prompt->shown[0].buttons, ePromptButtons::YesNo);
         EXPECT_EQ(contentOf(file) != before, answer == ePromptAnswer::Yes);
     }

@@ -9,7 +9,7 @@ constexpr int kOldestMinor = 0;
 
 } // namespace
 
-bool isWordProcessorVersionSupported(const QString& version)
+bool sorvand::isWordProcessorVersionSupported(const QString& version)
 {
     const QStringList parts = version.trimmed().split('.');
     bool majorOk = false;
@@ -23,14 +23,14 @@ bool isWordProcessorVersionSupported(const QString& version)
     return major > kOldestMajor || (major == kOldestMajor && minor >= kOldestMinor);
 }
 
-QString wordProcessorVersionMessage()
+QString sorvand::wordProcessorVersionMessage()
 {
     return QString("You need LibreOffice version %1.%2 or higher to run this functionality.")
         .arg(kOldestMajor)
         .arg(kOldestMinor);
 }
 
-QString wordProcessorMissingMessage()
+QString sorvand::wordProcessorMissingMessage()
 {
     return "Sorry, we are not able to find LibreOffice on your computer...";
 }

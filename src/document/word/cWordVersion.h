@@ -4,6 +4,8 @@
 
 // The word processor the documents need: LibreOffice 7.0 or newer.
 
+namespace sorvand {
+
 // True for "7.0" and later ("7.4.7.2", "24.2"); false for older or
 // unreadable versions.
 bool isWordProcessorVersionSupported(const QString& version);
@@ -11,3 +13,5 @@ bool isWordProcessorVersionSupported(const QString& version);
 QString wordProcessorVersionMessage();
 // Shown (information) when no word processor could be found.
 QString wordProcessorMissingMessage();
+
+} // namespace sorvand

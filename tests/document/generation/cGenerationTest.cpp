@@ -61,12 +61,12 @@ QString cGenerationTest::files(const QString& key) const
 
 cConnectionRef cGenerationTest::open(const QString& key)
 {
-    return openDatabase(files(key), sqlMode(), conninfo());
+    return sorvand::openDatabase(files(key), sqlMode(), conninfo());
 }
 
 QString cGenerationTest::pageTemplateGuid(int printFormat, int liturgyTemplate)
 {
-    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    const cConnectionRef setup = sorvand::openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
     const QString group =
         getResData(setup,
                    "SELECT TemplateGroupGUID FROM tbBrelLiturgyTemplateCategories WHERE LiturgyTemplateID="
@@ -113,7 +113,7 @@ QString firstDifference(const QString& a, const QString& b)
 
 void cGenerationTest::readService(int id, cService& service, cTList& list)
 {
-    ASSERT_TRUE(runs(readServiceWithItems(host(), id,
+    ASSERT_TRUE(runs(sorvand::readServiceWithItems(host(), id,
                                           cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
                                           nullptr, list, service)));
 }

@@ -224,7 +224,7 @@ TEST_P(FidelityTest, ImposedDemoBookletsShowEveryPanelOfTheDocument)
     const QString paragraphs = "<p>Innledningsord med <b>Fremhevet</b> tekst.</p>"
                                "<p>Fortsettelse i et nytt avsnitt.</p>";
     const QString table = "<table border=1><tr><td>Leser</td><td>Menighet</td></tr></table>";
-    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    const cConnectionRef setup = sorvand::openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
     // A half-sheet holds one page: the readings alone; a tri-fold holds
     // two, with the hymns' scores without their verses.
     const QString halfSheet = pageTemplateGuid(cPageTemplate::kHalfSheet);

@@ -146,15 +146,15 @@ TEST_P(GenerationTest, TheRecordRowsDescribeTheNewDocument)
     EXPECT_EQ(record.pFileFullPath, files("DocumentPath") + record.pFileName + ".DOC");
 
     cDocument stored;
-    setHostValues(stored, host());
+    sorvand::setHostValues(stored, host());
     stored.pID = record.pID;
     ASSERT_TRUE(stored.mRead());
-    EXPECT_EQ(stored.pDocName, uiText(1150) + "01.12.2024 (11:00)");
+    EXPECT_EQ(stored.pDocName, sorvand::uiText(1150) + "01.12.2024 (11:00)");
     EXPECT_EQ(stored.pDocClass, "DOC");
     EXPECT_EQ(stored.pDocType, 9);
     EXPECT_EQ(stored.pEventID, 1);
     EXPECT_EQ(stored.pOwner, 1);
-    EXPECT_EQ(stored.pSermonType, uiText(1151));
+    EXPECT_EQ(stored.pSermonType, sorvand::uiText(1151));
     EXPECT_EQ(stored.pBibRef, generation->pService.pBibleReference);
     EXPECT_GT(stored.pBibleBook, 0);
     const cConnectionRef publisher =
@@ -226,7 +226,7 @@ TEST_P(GenerationTest, ATemplateWithoutStartGeneratesNothingAndLeavesNothing)
         doc.Close();
     }
     const QString guid = pageTemplateGuid(0);
-    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    const cConnectionRef setup = sorvand::openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
     setup->execute({"UPDATE tbBrelPageTemplates SET MSWordTemplateFile=? WHERE GUID=?", {"NoStart.dot", guid}});
 
     const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
@@ -425,7 +425,7 @@ TEST_P(GenerationTest, ApostrophesAndNonAsciiLettersPassThrough)
     EXPECT_TRUE(text.contains(location));
     EXPECT_TRUE(text.contains(type));
     cDocument stored;
-    setHostValues(stored, host());
+    sorvand::setHostValues(stored, host());
     stored.pID = generation->pPublisherDocument.pDocument.pID;
     ASSERT_TRUE(stored.mRead());
     EXPECT_EQ(stored.pLocation, location);
@@ -487,7 +487,7 @@ TEST(EmptyLastPage, ALastPageThatStartsInATableStays)
 TEST_P(GenerationTest, AnItemWhoseStyleTheTemplateLacksIsReportedAndSkipped)
 {
     const QString guid = pageTemplateGuid(0);
-    const cConnectionRef setup = openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
+    const cConnectionRef setup = sorvand::openDatabase(templateRoot + "TeskPublisherSetup.mdb", sqlMode(), conninfo());
     const cResData kyrie = getResData(setup, "SELECT ComponentID FROM tbBrelIncludeSettings WHERE IncludeTitle<>0", kResText);
     ASSERT_FALSE(kyrie.text.isEmpty());
     setup->execute({"UPDATE tbBrelIncludeSettings SET TitleMSWordStyle='NoSuchStyle' WHERE ComponentID="

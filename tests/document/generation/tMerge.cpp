@@ -70,7 +70,7 @@ TEST_P(MergeTest, EveryPlaceholderGetsTheServicesValue)
     EXPECT_TRUE(text.contains("Veldra kirke\n"));
     EXPECT_TRUE(text.contains("Theme: " + service.pTheme + "\n"));
     EXPECT_TRUE(text.contains("Sermon text: " + service.pBibleReference + "\n"));
-    EXPECT_TRUE(text.contains("Liturgical colour: " + uiText(1157 + service.pDayColor) + "\n"));
+    EXPECT_TRUE(text.contains("Liturgical colour: " + sorvand::uiText(1157 + service.pDayColor) + "\n"));
     EXPECT_TRUE(text.contains("Pastor: Ingrid Haugen\n"));
     EXPECT_TRUE(text.contains("Organist: Kari Nilsen\n"));
     EXPECT_TRUE(text.contains("Precentor: Marte Lie\n"));
@@ -102,7 +102,7 @@ TEST_P(MergeTest, ThePictureOfTheDayStandsAtPictureAndIsScaledTo175Points)
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_NEAR(pictures.front().Height(), 175, 1);
     cLiturgicalPictures resolver;
-    setHostValues(resolver, host());
+    sorvand::setHostValues(resolver, host());
     resolver.pDate = service.pDate;
     resolver.pFeast = service.pFeastID;
     ASSERT_TRUE(resolver.mResolveCurrent());
@@ -134,9 +134,9 @@ TEST_P(MergeTest, TimeColourAndStaffRules)
         QString pastorSign;
         QStringList expected;
     } cases[] = {
-        {"no time", QTime(0, 0), 9, 47, 0, "IH", {"01.12.2024 \n", "colour: " + uiText(1164) + "\n"}},
+        {"no time", QTime(0, 0), 9, 47, 0, "IH", {"01.12.2024 \n", "colour: " + sorvand::uiText(1164) + "\n"}},
         {"12-hour edition", QTime(18, 30), 2, 1007, 0, "IH",
-         {"01.12.2024 6:30 " + QLocale().pmText().toUpper() + "\n", "colour: " + uiText(1159) + "\n"}},
+         {"01.12.2024 6:30 " + QLocale().pmText().toUpper() + "\n", "colour: " + sorvand::uiText(1159) + "\n"}},
         {"sign of two people", QTime(11, 0), 1, 47, 0, "AB", {"Pastor: AB\n"}},
         {"names as stored", QTime(11, 0), 1, 47, 2, "IH", {"Pastor: IH\n", "Organist: KN\n"}},
         {"by first name", QTime(11, 0), 1, 47, 1, "Lars", {"Pastor: Lars Berg\n"}},
@@ -186,7 +186,7 @@ TEST_P(MergeTest, LiturgicalPicturesOfTheDayTheFeastAndThePeriod)
 {
     auto resolver = [&] {
         cLiturgicalPictures made;
-        setHostValues(made, host());
+        sorvand::setHostValues(made, host());
         made.pDate = service.pDate;
         made.pFeast = service.pFeastID;
         return made;

@@ -54,7 +54,7 @@ protected:
     cDocument stored(int id)
     {
         cDocument record;
-        setHostValues(record, host());
+        sorvand::setHostValues(record, host());
         record.pID = id;
         EXPECT_TRUE(record.mRead());
         return record;
@@ -89,7 +89,7 @@ TEST_P(PrepareTest, NewDocumentsGetUniqueNamesRowsAndTemplateCopies)
         EXPECT_EQ(row.pBibRef, "Matt 21:8-9");
         EXPECT_EQ(row.pBibTxtID, 7);
         EXPECT_EQ(row.pBibleBook, 40);
-        EXPECT_EQ(row.pSermonType, uiText(1151));
+        EXPECT_EQ(row.pSermonType, sorvand::uiText(1151));
     }
     EXPECT_EQ(names, QStringList({"F 01.02.2007 (11:00)", "F 01.02.2007 (11:00) - 1", "F 01.02.2007 (11:00) - 2"}));
     EXPECT_LT(ids[0], ids[1]);
@@ -103,7 +103,7 @@ TEST_P(PrepareTest, NamesFollowTheFirstNameAndTheEditionsClock)
         int version;
         QString expected;
     } cases[] = {
-        {"", 47, uiText(1150) + "01.02.2007 (11:00)"},
+        {"", 47, sorvand::uiText(1150) + "01.02.2007 (11:00)"},
         {"Kveld", 1, "Kveld 01.02.2007 (11:00 " + QLocale().amText().toUpper() + ")"},
         {"Messe", 1007, "Messe 01.02.2007 (11:00 " + QLocale().amText().toUpper() + ")"},
         {"Gudstjeneste O'Neill", 46, "Gudstjeneste O'Neill 01.02.2007 (11:00)"},
@@ -135,7 +135,7 @@ TEST_P(PrepareTest, TheNamesTimeIsHoursAndMinutesOrNothing)
         cPrepareDocument made = prepare();
         ASSERT_TRUE(made.mCreateDocument()) << c.name;
         EXPECT_EQ(made.pDocument.pDocName, c.expected) << c.name;
-        EXPECT_EQ(documentTimeText(c.time, 47), c.time.isValid() && c.time != QTime(0, 0) ? "11:00" : "") << c.name;
+        EXPECT_EQ(sorvand::documentTimeText(c.time, 47), c.time.isValid() && c.time != QTime(0, 0) ? "11:00" : "") << c.name;
     }
 }
 

@@ -26,7 +26,7 @@ protected:
         service.pDate = QDate(2024, 12, 1);
         service.pTime = QTime(11, 0);
         cPrepareDocument prepare;
-        setHostValues(prepare, host());
+        sorvand::setHostValues(prepare, host());
         prepare.pService = &service;
         prepare.pMSWordTemplate = pageTemplateFile(0);
         prepare.pPageTemplareGUID = "{PLAIN}";
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(prepare.mCreateDocument());
         document.pDocument = prepare.pDocument;
         document.pWebBRowser = preview.get();
-        setHostValues(document, host());
+        sorvand::setHostValues(document, host());
         document.pFilterTemplateID = 3;
         document.mReloadRestoreFiles = [this] { ++reloads; };
         ASSERT_TRUE(document.mLoadDocument());
@@ -86,7 +86,7 @@ TEST_P(SavedVersionsTest, EverySaveTakesAVersionOldestFirst)
     }
     const QStringList rows = gBackupFiles().mListRows();
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0], "Program 01.12.2024 (11:00) " + uiText(1184) + " "
+    EXPECT_EQ(rows[0], "Program 01.12.2024 (11:00) " + sorvand::uiText(1184) + " "
                            + cSystemFormats::generalDate(versions[0].pSavedTime));
 
     // Cleaning deletes every snapshot; so does the end of the process-wide objects.
@@ -126,7 +126,7 @@ TEST_P(SavedVersionsTest, RestoringAVersionKeepsTheCurrentStateAsAVersion)
     EXPECT_TRUE(bytesOf(gBackupFiles().pFiles.back().pTmpFileName).size() > 0);
 
     cDocument stored;
-    setHostValues(stored, host());
+    sorvand::setHostValues(stored, host());
     stored.pID = document.pDocument.pID;
     ASSERT_TRUE(stored.mRead());
     EXPECT_EQ(stored.pDocName, "Program (restored)");

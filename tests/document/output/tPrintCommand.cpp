@@ -72,7 +72,7 @@ TEST_F(cPrintCommandTest, ImposesADocumentInItsPageTemplatesFormat)
     const cRun tooLong = runSorvand({"print", "--ini", ini, "--document", "1", "--print-format", "3", "--pdf", path("half.pdf")});
     EXPECT_EQ(tooLong.exitCode, 1);
     // In the demo parish's language: its INI file records edition 47.
-    EXPECT_TRUE(tooLong.err.contains(LoadResString(languageBaseForVersion(47) + 1155))) << qPrintable(tooLong.err);
+    EXPECT_TRUE(tooLong.err.contains(LoadResString(sorvand::languageBaseForVersion(47) + 1155))) << qPrintable(tooLong.err);
     EXPECT_FALSE(QFile::exists(path("half.pdf")));
 
     const cRun missing = runSorvand({"print", "--ini", ini, "--document", "99", "--pdf", path("none.pdf")});

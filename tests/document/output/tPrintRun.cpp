@@ -78,7 +78,7 @@ TEST_F(cPrintRunTest, StatusTextsAndProgressFollowTheRunAndNoOfficeStays)
     progress.onValue = [&](int) { pid = std::max(pid, output.officeProcessId()); };
     EXPECT_FALSE(output.mPrint("ID_PDF"));
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
-    EXPECT_EQ(status.texts, (QStringList{uiText(1173), uiText(1174), "Ready"}));
+    EXPECT_EQ(status.texts, (QStringList{sorvand::uiText(1173), sorvand::uiText(1174), "Ready"}));
     EXPECT_EQ(status.text, "Ready") << "the earlier text comes back";
     EXPECT_TRUE(progress.maxima.contains(2)) << "the pages of the source";
     EXPECT_TRUE(progress.maxima.contains(4)) << "the panels of the output";
@@ -120,7 +120,7 @@ TEST_F(cPrintRunTest, PrintsThroughCups)
     output.pPrinter = printer;
     EXPECT_FALSE(output.mPrint("ID_PRINT"));
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
-    EXPECT_TRUE(status.texts.contains(uiText(1175)));
+    EXPECT_TRUE(status.texts.contains(sorvand::uiText(1175)));
     output.mCleanUp();
 
     QString printed;
@@ -178,7 +178,7 @@ TEST_F(cPrintRunTest, OfficeDyingMidRunLeavesTheDocumentUntouched)
     bool killed = false;
     progress.onValue = [&](int value) {
         // the second panel of the rebuild
-        if (!killed && value == 2 && status.text == uiText(1174) && output.officeProcessId() > 0) {
+        if (!killed && value == 2 && status.text == sorvand::uiText(1174) && output.officeProcessId() > 0) {
             ::kill(pid_t(output.officeProcessId()), SIGKILL);
             killed = true;
             QThread::msleep(300);

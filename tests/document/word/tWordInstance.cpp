@@ -54,16 +54,16 @@ TEST(cWordVersion, SevenAndLaterAreSupported)
     } cases[] = {{"7.0", true}, {"7.4.7.2", true}, {"24.2.1", true}, {"6.4.7", false},
                  {"6", false},  {"", false},       {"seven", false}, {"7.x", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(isWordProcessorVersionSupported(c.version), c.supported) << c.version;
-    EXPECT_EQ(wordProcessorVersionMessage(), "You need LibreOffice version 7.0 or higher to run this functionality.");
-    EXPECT_TRUE(wordProcessorMissingMessage().contains("LibreOffice"));
+        EXPECT_EQ(sorvand::isWordProcessorVersionSupported(c.version), c.supported) << c.version;
+    EXPECT_EQ(sorvand::wordProcessorVersionMessage(), "You need LibreOffice version 7.0 or higher to run this functionality.");
+    EXPECT_TRUE(sorvand::wordProcessorMissingMessage().contains("LibreOffice"));
 }
 
 TEST_F(cWordTest, TheInstanceIsPrivateAndTellsItsVersion)
 {
     cWordApplication& word = sharedWord();
     EXPECT_TRUE(word.isRunning());
-    EXPECT_TRUE(isWordProcessorVersionSupported(word.Version())) << qPrintable(word.Version());
+    EXPECT_TRUE(sorvand::isWordProcessorVersionSupported(word.Version())) << qPrintable(word.Version());
     EXPECT_TRUE(word.logFile().contains("sorvand-office-"));
     EXPECT_FALSE(word.Visible());
     EXPECT_THROW(word.Selection(), cFailure) << "no document, no selection";
