@@ -15,6 +15,8 @@ ePromptAnswer cConsolePrompt::show(const QString& text, const QString& title, eP
     case ePromptButtons::YesNo:
     case ePromptButtons::YesNoCancel:
         return ePromptAnswer::Yes;
+    case ePromptButtons::YesNoDefaultNo:
+        return ePromptAnswer::No;
     default:
         return ePromptAnswer::Ok;
     }

@@ -5,7 +5,8 @@
 // Message boxes, the beep and the busy pointer, behind one service so that the
 // window, the command line and the tests each supply their own.
 enum class ePromptIcon { None, Critical, Question, Exclamation, Information };
-enum class ePromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose careless answer must be No (a deletion).
+enum class ePromptButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class ePromptAnswer { Ok, Cancel, Yes, No };
 
 class iPrompt {
@@ -17,7 +18,7 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
-// Writes messages to standard error; questions get the first button's answer.
+// Writes messages to standard error; questions get their default answer.
 class cConsolePrompt : public iPrompt {
 public:
     ePromptAnswer show(const QString& text, const QString& title, ePromptIcon icon,

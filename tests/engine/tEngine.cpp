@@ -6,10 +6,8 @@
 
 namespace {
 
-using eStore = cHostSchema::eStore;
-
-// Three documents of service 31: two booklets of this program (with their
-// publisher rows) and the pastor's sermon (without one); one of service 32.
+// The sample documents: two booklets of this program and the pastor's
+// sermon of service 31, one booklet of service 32.
 class EngineDocumentsTest : public cParishTest {
 protected:
     void SetUp() override
@@ -17,28 +15,7 @@ protected:
         cParishTest::SetUp();
         if (!parish)
             return;
-        const struct {
-            int id;
-            const char* name;
-            int service;
-            bool publisher;
-        } documents[] = {{5, "Program høymesse", 31, true},
-                         {6, "Preken", 31, false},
-                         {7, "Program (kopi)", 31, true},
-                         {8, "Annen gudstjeneste", 32, true}};
-        for (const auto& d : documents) {
-            const QString file = QStringLiteral("%1").arg(d.id, 8, 10, QLatin1Char('0'));
-            parish->exec(eStore::Documents,
-                         {"INSERT INTO tbDocuments (ID, DocName, FileName, DocClass, DocType, Branche, Owner, DateCreated, "
-                          "Event_ID) VALUES (" + QString::number(d.id) + ", ?, ?, 'DOC', 40, 0, 1, ?, "
-                              + QString::number(d.service) + ")",
-                          {QString::fromUtf8(d.name), file, QDateTime(QDate(2026, 12, 1), QTime(9, 0))}});
-            if (d.publisher)
-                parish->exec(eStore::PublisherDocs,
-                             {"INSERT INTO tbTeskPublisherDocuments (DocumentID, ServiceID, PageTemplateGUID) VALUES ("
-                                  + QString::number(d.id) + ", " + QString::number(d.service) + ", 'P-BOOK')"});
-            QFile(parish->folder + "/Documents/" + file + ".DOC").open(QIODevice::WriteOnly);
-        }
+        parish->addSampleDocuments();
     }
 };
 

@@ -114,6 +114,29 @@ qlonglong cParish::insert(eStore store, const cSql& sql)
     return connection->insertReturningId(cSql(resolveLanguageTables(sql.text, sqlMode), sql.params));
 }
 
+void cParish::addDocument(int id, const QString& name, int serviceID, bool publisher)
+{
+    const QString fileName = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
+    exec(eStore::Documents,
+         {"INSERT INTO tbDocuments (ID, DocName, FileName, DocClass, DocType, Branche, Owner, DateCreated, Event_ID) "
+          "VALUES (" + QString::number(id) + ", ?, ?, 'DOC', 40, 0, 1, ?, " + QString::number(serviceID) + ")",
+          {name, fileName, QDateTime(QDate(2026, 12, 1), QTime(9, 0))}});
+    if (publisher)
+        exec(eStore::PublisherDocs,
+             {"INSERT INTO tbTeskPublisherDocuments (DocumentID, ServiceID, PageTemplateGUID) VALUES ("
+              + QString::number(id) + ", " + QString::number(serviceID) + ", 'P-BOOK')"});
+    QDir().mkpath(folder + "/Documents");
+    QFile(folder + "/Documents/" + fileName + ".DOC").open(QIODevice::WriteOnly);
+}
+
+void cParish::addSampleDocuments()
+{
+    addDocument(5, "Program høymesse", 31, true);
+    addDocument(6, "Preken", 31, false);
+    addDocument(7, "Program (kopi)", 31, true);
+    addDocument(8, "Annen gudstjeneste", 32, true);
+}
+
 void cParishTest::SetUp()
 {
     cGlobalsFixture::SetUp();

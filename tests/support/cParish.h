@@ -21,6 +21,14 @@ public:
     // Runs a statement in the store's database; language tables are renamed in SQL mode.
     void exec(eStore store, const cSql& sql);
     qlonglong insert(eStore store, const cSql& sql);
+    // A document of a service in tbDocuments, its (empty) file in the
+    // Documents folder, and with publisher its row in
+    // tbTeskPublisherDocuments (page template "P-BOOK").
+    void addDocument(int id, const QString& name, int serviceID, bool publisher);
+    // Service 31's documents: booklets 5 "Program høymesse" and 7 "Program
+    // (kopi)" of this program and the pastor's sermon 6 "Preken" (no
+    // publisher row); and booklet 8 of service 32.
+    void addSampleDocuments();
     // Appends a line to the INI file's [Files] section.
     void setIni(const QString& key, const QString& value);
 

@@ -3,12 +3,26 @@
 #include "infra/cFailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
 namespace cTestEnvironment {
+
+QString keepScreenshot(const QImage& picture, const QString& folder, const QString& name)
+{
+    const QString path = folder + "/" + name;
+    if (!picture.save(path))
+        return QString();
+    if (const QString kept = qEnvironmentVariable("SORVAND_SCREENSHOTS"); !kept.isEmpty()) {
+        QDir().mkpath(kept);
+        QFile::remove(kept + "/" + name);
+        QFile::copy(path, kept + "/" + name);
+    }
+    return path;
+}
 
 void redirectUserFolders(const QString& root)
 {

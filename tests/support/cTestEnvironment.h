@@ -4,6 +4,7 @@
 #include "infra/cPrompt.h"
 #include "infra/mADO.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +19,11 @@ namespace cTestEnvironment {
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME, HOME, the documents folder and the
 // report folder (SORVAND_REPORT_FOLDER) below root.
 void redirectUserFolders(const QString& root);
+
+// Saves a picture a test took into its temporary folder, and a copy into
+// the folder SORVAND_SCREENSHOTS names (for a person to look at) when that
+// is set; the path in the temporary folder, or empty when it cannot be saved.
+QString keepScreenshot(const QImage& picture, const QString& folder, const QString& name);
 
 // The conninfo of the test PostgreSQL server (SORVAND_TEST_PG), or empty.
 QString postgresConninfo();

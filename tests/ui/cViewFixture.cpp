@@ -102,8 +102,9 @@ void cViewTest::SetUp()
         GTEST_SKIP() << "no X display (test.sh starts Xvfb and sets SORVAND_TEST_DISPLAY)";
     cGlobalsFixture::SetUp();
     ASSERT_TRUE(suite().failure.isEmpty()) << qPrintable(suite().failure);
-    if (view().officeDead())
+    if (view().officeDead()) {
         ASSERT_TRUE(view().restartOffice()) << qPrintable(view().lastError());
+    }
 }
 
 void cViewTest::TearDown()

@@ -5,9 +5,10 @@
 #include "document/word/cWordApplication.h"
 #include "infra/cFailure.h"
 #include "resources/cStringTable.h"
+#include "support/cTestEnvironment.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -71,10 +72,7 @@ TEST_F(cViewTest, ShowsTheBookletInTheWidget)
         }
     }
     const int samples = (image.height() / 2) * (image.width() / 2);
-    image.save(path("view.png"));
-    const QString out = QStringLiteral(SORVAND_SCREENSHOT_DIR);
-    QDir().mkpath(out);
-    image.save(out + "/view.png");
+    cTestEnvironment::keepScreenshot(image, QFileInfo(path("view.png")).absolutePath(), "view.png");
     EXPECT_GT(colours.size(), 20) << "a blank area has one or two colours";
     EXPECT_GT(white, samples / 10) << "the page is white";
     EXPECT_GT(dark, 50) << "the page has text";

@@ -128,8 +128,9 @@ TEST_P(GenerationTest, ContentIsInItsStyleWithAndWithoutTheStyleSheet)
             const long contentAt = span.Start() + item->pTitle.size() + 1;
             const QString style = doc.Range(contentAt, contentAt + 1).Style();
             EXPECT_EQ(style, s.pContentMSWordStyle) << qPrintable(item->pTitle);
-            if (!styleSheet)
+            if (!styleSheet) {
                 EXPECT_TRUE(span.Text().contains(item->pItemContent.left(20))) << qPrintable(item->pTitle);
+            }
             ++checked;
         }
         EXPECT_GT(checked, 3);
