@@ -311,6 +311,29 @@ cOutcome cEngine::deleteDocument(int documentID) const
     return cOutcome::done();
 }
 
+cOutcome cEngine::symbolTopics(std::vector<cSymbolTopic>& topics) const
+{
+    topics.clear();
+    const int failures = gErrHandler().FailureCount();
+    const cConnectionRef liturgy = mHost.open(cHostContext::eStore::Liturgy);
+    const cResData roots = getResData(liturgy, "SELECT ID, Title FROM tbSymbolsRoot", kResRows);
+    for (qsizetype row = 0; !roots.rows.isEmpty() && row < roots.rows[0].size(); ++row) {
+        cSymbolTopic topic;
+        topic.pID = roots.rows[0][row].toInt();
+        topic.pTitle = roots.rows[1][row].toString();
+        const cResData groups = getResData(liturgy,
+                                           "SELECT ID, " + sorvand::sqlName("Group") + " FROM tbSymbolsGroup WHERE Root="
+                                               + QString::number(topic.pID),
+                                           kResRows);
+        for (qsizetype g = 0; !groups.rows.isEmpty() && g < groups.rows[0].size(); ++g)
+            topic.pGroups.push_back({groups.rows[0][g].toInt(), groups.rows[1][g].toString()});
+        topics.push_back(topic);
+    }
+    if (gErrHandler().FailureCount() != failures)
+        return cOutcome::failed("The thematic pictures cannot be read: " + gErrHandler().LastFailure());
+    return cOutcome::done();
+}
+
 cOutcome cEngine::printDocument(const cPrintRequest& request) const
 {
     cDocument document;

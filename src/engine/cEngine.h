@@ -55,6 +55,13 @@ struct cPrintRequest {
     iProgress* pProgress = nullptr;
 };
 
+// A root of the thematic pictures with its groups (ID and title each).
+struct cSymbolTopic {
+    int pID = 0;
+    QString pTitle;
+    std::vector<std::pair<int, QString>> pGroups;
+};
+
 // What a check of the installation found: facts in the order they were
 // checked (name and value), and the problems that stop the component.
 struct cInstallationReport {
@@ -111,6 +118,10 @@ public:
     // Deletes a document's rows and its file (only a file inside the
     // document folder).
     cOutcome deleteDocument(int documentID) const;
+    // The thematic pictures' roots and groups in the edition's liturgy
+    // database, in the order the database gives them.
+    cOutcome symbolTopics(std::vector<cSymbolTopic>& topics) const;
+
     // Imposes a saved document and prints it or writes the PDF.
     cOutcome printDocument(const cPrintRequest& request) const;
 
