@@ -307,9 +307,13 @@ void cDocState::stepFontSize(bool grow) const
     // One layout for all the changes, not one for each.
     model->lockControllers();
     try {
-        for (const auto& [portion, size] : changes)
-            Reference<beans::XPropertySet>(portion, UNO_QUERY_THROW)
-                ->setPropertyValue(OUString("CharHeight"), uno::Any(float(size)));
+        uno::Sequence<OUString> height(1);
+        height[0] = OUString("CharHeight");
+        uno::Sequence<uno::Any> value(1);
+        for (const auto& [portion, size] : changes) {
+            value[0] <<= float(size);
+            portion->setPropertyValues(height, value);
+        }
     } catch (...) {
         model->unlockControllers();
         throw;
