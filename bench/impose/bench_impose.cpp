@@ -4,12 +4,12 @@
 //
 // "cold" is a whole run from the file to the PDF with a fresh office: for
 // the imposition one cPrintWord run in its own private instance (start-up,
-// copy, column scan, rebuild, PDF, quit); for LibreOffice
-// `soffice --headless --convert-to pdf` (start-up, load, export, exit) on a
-// profile made beforehand. "warm" runs both in an office already running:
-// the imposition on the shared instance against Open + ExportAsPDF + Close.
-// Each figure is the median of a few rounds. Goals (cold): booklet ratio
-// 2 or less, tri-fold 3 or less.
+// copy, load, column list, PDF export, composition of the sheets, quit);
+// for LibreOffice `soffice --headless --convert-to pdf` (start-up, load,
+// export, exit) on a profile made beforehand. "warm" runs both in an office
+// already running: the imposition on the shared instance against Open +
+// ExportAsPDF + Close. Each figure is the median of a few rounds. Goals:
+// ratio 1.5 or less warm, 1.3 or less cold.
 
 #include "benchTiming.h"
 #include "cDemoPageTemplates.h"
@@ -56,7 +56,8 @@ public:
         mMarks.push_back(mClock.nsecsElapsed() / 1e6);
         mText = text;
     }
-    // ms from the start to the scan, of the scan, of the rebuild and PDF
+    // ms from the start to the column list, of the list, of the export and
+    // the composition
     std::vector<double> marks() const { return mMarks; }
 
 private:
@@ -102,15 +103,18 @@ struct cFigures {
     double convertWarm;
 };
 
-void report(const char* what, const cFigures& f, double goal)
+constexpr double kColdGoal = 1.3;
+constexpr double kWarmGoal = 1.5;
+
+void report(const char* what, const cFigures& f)
 {
     std::printf("%s\n", what);
-    std::printf("  cold: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.0f)\n",
-                f.imposeCold, f.convertCold, f.imposeCold / f.convertCold, goal);
-    std::printf("  warm: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f\n", f.imposeWarm,
-                f.convertWarm, f.imposeWarm / f.convertWarm);
+    std::printf("  cold: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.1f)\n",
+                f.imposeCold, f.convertCold, f.imposeCold / f.convertCold, kColdGoal);
+    std::printf("  warm: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.1f)\n",
+                f.imposeWarm, f.convertWarm, f.imposeWarm / f.convertWarm, kWarmGoal);
     if (lastPhases.size() >= 3)
-        std::printf("  last warm run: copy and load %.0f ms, column scan %.0f ms, rebuild and PDF %.0f ms\n",
+        std::printf("  last warm run: copy and load %.0f ms, column list %.0f ms, PDF export and composition %.0f ms\n",
                     lastPhases[0], lastPhases[1] - lastPhases[0], lastPhases[2] - lastPhases[1]);
 }
 
@@ -132,15 +136,14 @@ int main(int argc, char** argv)
             const char* what;
             QString source;
             int printFormat;
-            double goal;
         };
         const cCase cases[] = {
             {"booklet, 16 panels (8 pages)",
              writeDocument(word, templates + "Booklet.dot", 8, 8, temp.filePath("booklet.doc")),
-             cPageTemplate::kBooklet, 2},
+             cPageTemplate::kBooklet},
             {"tri-fold, 6 panels (2 pages)",
              writeDocument(word, templates + "TriFold.dot", 2, 16, temp.filePath("trifold.doc")),
-             cPageTemplate::kTriFold, 3},
+             cPageTemplate::kTriFold},
         };
         // the converter's profile is made once, outside the figures
         convertWithLibreOffice(profile, cases[0].source, temp.filePath("warmup"));
@@ -158,7 +161,7 @@ int main(int argc, char** argv)
             });
             if (!ok)
                 raiseFailure(errNo::General, QString("imposing the %1 failed").arg(c.what));
-            report(c.what, f, c.goal);
+            report(c.what, f);
         }
         return 0;
     } catch (const cFailure& failure) {

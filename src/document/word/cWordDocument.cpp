@@ -1,6 +1,8 @@
 #include "document/word/cWordDocument.h"
 
 #include "document/word/wordImpl.h"
+#include "infra/cFailure.h"
+#include "infra/mPrintJob.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -103,20 +105,6 @@ Reference<awt::XWindow> windowOf(const cDocState& doc)
     return frame.is() ? frame->getContainerWindow() : Reference<awt::XWindow>();
 }
 
-// lp gives the same answer for a missing queue and a missing scheduler;
-// lpstat tells them apart.
-bool cupsSchedulerRunning()
-{
-    QProcess lpstat;
-    lpstat.start("lpstat", {"-r"});
-    if (!lpstat.waitForFinished(10000)) {
-        lpstat.kill();
-        lpstat.waitForFinished(1000);
-        return false;
-    }
-    return !QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains("not running");
-}
-
 constexpr double kPointsPerPixel = 0.75; // 96 pixels to the inch
 
 QString filterFor(WdSaveFormat format)
@@ -208,27 +196,14 @@ void cWordDocument::PrintOut()
     const auto session = mDoc->session();
     const QString pdf = session->profile->path() + "/print-" + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".pdf";
     ExportAsPDF(pdf);
-
-    QStringList args;
-    if (!session->printer.isEmpty())
-        args << "-d" << session->printer;
-    args << "-t" << QFileInfo(mDoc->fullName.isEmpty() ? pdf : mDoc->fullName).fileName() << pdf;
-    QProcess lp;
-    lp.start(session->printProgram, args);
-    if (!lp.waitForStarted(10000))
-        raiseWord("Printing failed: " + session->printProgram + " could not be started (Debian package cups-client).");
-    if (!lp.waitForFinished(60000)) {
-        lp.kill();
-        lp.waitForFinished(5000);
-        raiseWord("Printing failed: " + session->printProgram + " did not finish within 60 s.");
+    const QString title = QFileInfo(mDoc->fullName.isEmpty() ? pdf : mDoc->fullName).fileName();
+    try {
+        PrintPdfFile(pdf, title, session->printer, {}, session->printProgram);
+    } catch (const cFailure& failure) {
+        QFile::remove(pdf);
+        raiseWord(failure.description());
     }
     QFile::remove(pdf);
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        const QString said = QString::fromLocal8Bit(lp.readAllStandardError() + lp.readAllStandardOutput()).trimmed();
-        if (!cupsSchedulerRunning())
-            raiseWord("Printing failed: the CUPS print service (cupsd) is not running" + (said.isEmpty() ? QString() : " (" + said + ")") + ".");
-        raiseWord("Printing failed: " + (said.isEmpty() ? QString("lp ended with code %1").arg(lp.exitCode()) : said));
-    }
 }
 
 bool cWordDocument::Close()
@@ -430,6 +405,43 @@ int cWordPageSetup::TextColumns() const
         Reference<text::XTextColumns> columns;
         mDoc->firstPageStyle()->getPropertyValue(OUString("TextColumns")) >>= columns;
         return columns.is() ? std::max(1, int(columns->getColumnCount())) : 1;
+    });
+}
+
+QList<std::pair<double, double>> cWordPageSetup::TextColumnSpans() const
+{
+    return mDoc->run("read the page columns", [&] {
+        Reference<beans::XPropertySet> page = mDoc->firstPageStyle();
+        const double left = toPoints(get<sal_Int32>(page, "LeftMargin"));
+        const double textWidth = toPoints(get<sal_Int32>(page, "Width")) - left - toPoints(get<sal_Int32>(page, "RightMargin"));
+        Reference<text::XTextColumns> columns;
+        page->getPropertyValue(OUString("TextColumns")) >>= columns;
+        const uno::Sequence<text::TextColumn> all = columns.is() ? columns->getColumns() : uno::Sequence<text::TextColumn>();
+        const double reference = columns.is() ? double(columns->getReferenceValue()) : 0;
+        if (all.getLength() < 2 || reference <= 0)
+            return QList<std::pair<double, double>>{{left, left + textWidth}};
+        QList<std::pair<double, double>> spans;
+        Reference<beans::XPropertySet> properties(columns, UNO_QUERY);
+        if (properties.is() && get<bool>(properties, "IsAutomatic")) {
+            // columns of equal width, the distance apart; the office reports
+            // them as equal shares with the distance split into margins, but
+            // lays them out this way
+            const double gap = toPoints(get<sal_Int32>(properties, "AutomaticDistance"));
+            const int count = int(all.getLength());
+            const double width = (textWidth - (count - 1) * gap) / count;
+            for (int k = 0; k < count; ++k)
+                spans.append({left + k * (width + gap), left + k * (width + gap) + width});
+            return spans;
+        }
+        // widths are shares of the reference value; a column's margins are
+        // in the page's own unit
+        double x = left;
+        for (const text::TextColumn& column : all) {
+            const double width = textWidth * column.Width / reference;
+            spans.append({x + toPoints(column.LeftMargin), x + width - toPoints(column.RightMargin)});
+            x += width;
+        }
+        return spans;
     });
 }
 

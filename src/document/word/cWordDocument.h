@@ -34,6 +34,10 @@ public:
     void setOrientation(WdOrientation orientation);
     int TextColumns() const;
     void setTextColumns(int count, double spacingPoints = 18);
+    // Where each text column of the page stands: its left and right edge in
+    // points from the page's left edge (one column between the margins when
+    // the page has no columns).
+    QList<std::pair<double, double>> TextColumnSpans() const;
 
     // Made by the layer.
     explicit cWordPageSetup(std::shared_ptr<wordImpl::cDocState> doc);

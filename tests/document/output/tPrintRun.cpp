@@ -176,9 +176,9 @@ TEST_F(cPrintRunTest, OfficeDyingMidRunLeavesTheDocumentUntouched)
     prepare(output, path("out.pdf"));
     const QByteArray before = fileBytes(output.pFileName);
     bool killed = false;
-    progress.onValue = [&](int value) {
-        // the second panel of the rebuild
-        if (!killed && value == 2 && status.text == uiText(1174) && output.officeProcessId() > 0) {
+    progress.onValue = [&](int) {
+        // as the office is about to export the copy
+        if (!killed && status.text == uiText(1174) && output.officeProcessId() > 0) {
             ::kill(pid_t(output.officeProcessId()), SIGKILL);
             killed = true;
             QThread::msleep(300);
