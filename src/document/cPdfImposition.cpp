@@ -4,6 +4,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -56,11 +57,13 @@ cShownPage shownPage(QPDFObjectHandle form)
 // one strip of the displayed page; drawing of every other kind stays (the
 // clip of the panel hides it). Text is placed where its show operator
 // starts: the text matrix of the last positioning, in the current
-// transformation.
+// transformation. Where text and pictures start (points from the left edge
+// of the displayed page) is noted in `seen`.
 class cAreaFilter : public QPDFObjectHandle::TokenFilter {
 public:
-    cAreaFilter(const cShownPage& page, double left, double right, std::set<std::string> images)
-        : mPage(page), mLeft(left), mRight(right), mImages(std::move(images))
+    cAreaFilter(const cShownPage& page, double left, double right, std::set<std::string> images,
+                std::vector<double>* seen = nullptr)
+        : mPage(page), mLeft(left), mRight(right), mImages(std::move(images)), mSeen(seen)
     {
     }
 
@@ -116,6 +119,8 @@ private:
         double shownY = 0;
         toShown.transform(x, y, shownX, shownY);
         const double fromLeft = shownX - mPage.left;
+        if (mSeen)
+            mSeen->push_back(fromLeft);
         return fromLeft >= mLeft && fromLeft < mRight;
     }
 
@@ -197,6 +202,7 @@ private:
     double mLeft;
     double mRight;
     std::set<std::string> mImages;
+    std::vector<double>* mSeen;
     std::vector<QPDFTokenizer::Token> mOperands;
     QPDFMatrix mCtm;
     std::vector<QPDFMatrix> mSaved;
@@ -204,6 +210,14 @@ private:
     QPDFMatrix mLineMatrix;
     double mLeading = 0;
 };
+
+std::set<std::string> imagesOf(QPDFPageObjectHelper& page)
+{
+    std::set<std::string> images;
+    for (const auto& image : page.getImages())
+        images.insert(image.first);
+    return images;
+}
 
 // A source page's area as a form of the output, made once per area.
 struct cPanelForm {
@@ -237,10 +251,7 @@ void cPdfImposition::compose(const QString& sourcePdf, const QList<QList<cSource
             QPDFPageObjectHelper page = pages.at(size_t(panel.page));
             QPDFObjectHandle form = page.getFormXObjectForPage(true);
             const cShownPage shown = shownPage(form);
-            std::set<std::string> images;
-            for (const auto& image : page.getImages())
-                images.insert(image.first);
-            cAreaFilter filter(shown, panel.area.left, panel.area.right, std::move(images));
+            cAreaFilter filter(shown, panel.area.left, panel.area.right, imagesOf(page));
             Pl_Buffer kept("panel content");
             page.filterContents(&filter, &kept);
             std::unique_ptr<Buffer> data(kept.getBuffer());
@@ -283,5 +294,28 @@ void cPdfImposition::compose(const QString& sourcePdf, const QList<QList<cSource
     } catch (const std::exception& failure) {
         raiseFailure(errNo::General, "The imposed sheets cannot be made from " + sourcePdf + ": "
                                          + QString::fromStdString(failure.what()));
+    }
+}
+
+int cPdfImposition::pageCount(const QString& pdf, const QList<cPanelArea>& areas, QList<bool>& lastPageShows)
+{
+    lastPageShows.clear();
+    try {
+        QPDF in;
+        in.processFile(QFile::encodeName(pdf).constData());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(in).getAllPages();
+        if (pages.empty())
+            return 0;
+        QPDFPageObjectHelper last = pages.back();
+        std::vector<double> seen;
+        cAreaFilter filter(shownPage(last.getFormXObjectForPage(true)), 0, 0, imagesOf(last), &seen);
+        Pl_Discard discard;
+        last.filterContents(&filter, &discard);
+        for (const cPanelArea& area : areas)
+            lastPageShows.append(std::any_of(seen.begin(), seen.end(),
+                                             [&](double x) { return x >= area.left && x < area.right; }));
+        return int(pages.size());
+    } catch (const std::exception& failure) {
+        raiseFailure(errNo::General, "The PDF " + pdf + " cannot be read: " + QString::fromStdString(failure.what()));
     }
 }

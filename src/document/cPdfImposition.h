@@ -34,4 +34,8 @@ public:
     // be written.
     static void compose(const QString& sourcePdf, const QList<QList<cSourcePanel>>& sides,
                         const QList<cPanelArea>& places, const QString& imposedPdf);
+
+    // The number of pages of a PDF, and which of the areas of its last
+    // page show text or a picture (one flag per area).
+    static int pageCount(const QString& pdf, const QList<cPanelArea>& areas, QList<bool>& lastPageShows);
 };

@@ -75,7 +75,8 @@ bool cPrintWord::mPrint(const QString& action)
         if (createTmpFile()) {
             startWordProcessor();
             setStatusText(uiText(1173));
-            if (!getColumns()) {
+            setProgress(0);
+            if (!exportSource() || !getColumns()) {
                 quitWordProcessor();
             } else {
                 setStatusText(uiText(1174));
@@ -196,6 +197,28 @@ bool cPrintWord::createTmpFile()
     return result;
 }
 
+// The office lays the copy out and exports it as PDF: the plain format's
+// output, or the source the sheet sides are composed from.
+bool cPrintWord::exportSource()
+{
+    cErrFrame frame("cPrintWord.exportSource");
+    bool result = false;
+    try {
+        if (pTypeOfOutput == cPageTemplate::kPlain) {
+            mSourcePdf = pPdfFile.isEmpty() ? newTemporaryPdf() : pPdfFile;
+            mOutput->ExportAsPDF(mSourcePdf);
+            mImposedPdf = mSourcePdf;
+        } else {
+            mSourcePdf = newTemporaryPdf();
+            mOutput->ExportAsPDF(mSourcePdf);
+        }
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
 bool cPrintWord::getColumns()
 {
     cErrFrame frame("cPrintWord.getColumns");
@@ -203,13 +226,6 @@ bool cPrintWord::getColumns()
     try {
         mColumns.clear();
         mPanelCount = 0;
-        cWordSelection sel = mOutput->ActiveWindow().Selection();
-        mPageCount = pages();
-        if (pProgressBar)
-            pProgressBar->setRange(0, mPageCount);
-        sel.GoToBookmark("\\EndOfDoc");
-        pEndOfDocument = sel.Start();
-
         if (pTypeOfOutput != cPageTemplate::kPlain && pTypeOfOutput >= cPageTemplate::kBooklet
             && pTypeOfOutput <= cPageTemplate::kHalfSheet && mOutput->PageSetup().TextColumns() < 2)
             raiseFailure(errNo::General, "The document is laid out in one column per page, so it cannot be "
@@ -217,13 +233,16 @@ bool cPrintWord::getColumns()
                                              + ". Generate it with a page template of that print format.");
         bool scanned = false;
         switch (pTypeOfOutput) {
-        case cPageTemplate::kPlain:
+        case cPageTemplate::kPlain: {
+            QList<bool> shows;
+            mPageCount = cPdfImposition::pageCount(mSourcePdf, {}, shows);
             scanned = true;
             break;
+        }
         case cPageTemplate::kBooklet:
         case cPageTemplate::kTriFold:
         case cPageTemplate::kHalfSheet:
-            scanned = layoutColumns(sel);
+            scanned = layoutColumns();
             break;
         default:
             gPrompt().show("Missing source in getColumns..... ", gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
@@ -262,20 +281,20 @@ QList<cPanelArea> cPrintWord::panelAreas() const
     return areas;
 }
 
-// Every panel of every page in reading order, but those of the last page
-// behind the one the text ends in: a panel left empty inside the document
-// keeps its place, trailing empty ones are dropped.
-bool cPrintWord::layoutColumns(cWordSelection& sel)
+// Every panel of every page in reading order, but the empty ones at the
+// end of the last page: a panel left empty inside the document keeps its
+// place, trailing empty ones are dropped.
+bool cPrintWord::layoutColumns()
 {
     mAreas = panelAreas();
-    const int lastPage = int(sel.Information(wdActiveEndPageNumber));
-    const double endsAt = sel.Information(wdHorizontalPositionRelativeToPage);
-    qsizetype lastColumn = 0;
-    while (lastColumn + 1 < mAreas.size() && endsAt >= mAreas[lastColumn + 1].left)
-        ++lastColumn;
-    for (int p = 1; p <= lastPage; ++p) {
+    QList<bool> lastPageShows;
+    mPageCount = cPdfImposition::pageCount(mSourcePdf, mAreas, lastPageShows);
+    if (pProgressBar)
+        pProgressBar->setRange(0, mPageCount);
+    const qsizetype lastColumn = lastPageShows.lastIndexOf(true);
+    for (int p = 1; p <= mPageCount; ++p) {
         setProgress(p);
-        for (qsizetype k = 0; k < mAreas.size() && (p < lastPage || k <= lastColumn); ++k) {
+        for (qsizetype k = 0; k < mAreas.size() && (p < mPageCount || k <= lastColumn); ++k) {
             cPrintColumn column;
             column.pColumnID = int(mColumns.size()) + 1;
             column.pPage = p;
@@ -300,11 +319,6 @@ bool cPrintWord::resolvePrintOrder()
     return result;
 }
 
-int cPrintWord::pages() const
-{
-    return int(mOutput->ActiveWindow().Selection().Information(wdNumberOfPagesInDocument));
-}
-
 void cPrintWord::setProgress(int value)
 {
     if (pProgressBar)
@@ -326,21 +340,15 @@ QString cPrintWord::newTemporaryPdf() const
     return path;
 }
 
-// The office exports the copy as it lays it out; the sheet sides are
-// composed from that PDF. The plain format is the export itself.
+// The sheet sides composed from the source PDF; the plain format is the
+// export itself.
 bool cPrintWord::generateOutputDocument()
 {
     cErrFrame frame("cPrintWord.generateOutputDocument");
     bool result = false;
     try {
-        const QString target = pPdfFile.isEmpty() ? newTemporaryPdf() : pPdfFile;
-        if (pTypeOfOutput == cPageTemplate::kPlain) {
-            mOutput->ExportAsPDF(target);
-            mImposedPdf = target;
+        if (pTypeOfOutput == cPageTemplate::kPlain)
             return true;
-        }
-        const QString source = newTemporaryPdf();
-        mOutput->ExportAsPDF(source);
         if (mPanelCount > 0 && pProgressBar)
             pProgressBar->setRange(0, mPanelCount);
         auto panelOf = [this](int columnID) {
@@ -367,7 +375,8 @@ bool cPrintWord::generateOutputDocument()
                 sides.last().append(panelOf(order.value(k - 1)));
             }
         }
-        cPdfImposition::compose(source, sides, mAreas, target);
+        const QString target = pPdfFile.isEmpty() ? newTemporaryPdf() : pPdfFile;
+        cPdfImposition::compose(mSourcePdf, sides, mAreas, target);
         mImposedPdf = target;
         result = true;
     } catch (...) {

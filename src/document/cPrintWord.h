@@ -14,7 +14,6 @@
 #include <vector>
 
 class cWordDocument;
-class cWordSelection;
 class iProgress;
 
 // The status bar of the main window as the output uses it: panel 1 carries
@@ -49,7 +48,6 @@ public:
     QString pFileName;
     QString pTmpPrintFile;
     int pTypeOfOutput = 0;
-    long pEndOfDocument = 0;
     iOutputStatusBar* pStatusBar = nullptr;
     iProgress* pProgressBar = nullptr;
     // Geometry (twips) and state of the caller's window: stored only.
@@ -105,17 +103,17 @@ public:
 
 private:
     bool createTmpFile();
+    bool exportSource();
     bool getColumns();
     bool resolvePrintOrder();
     bool generateOutputDocument();
     bool setStatusText(const QString& text);
 
-    bool layoutColumns(cWordSelection& sel);
+    bool layoutColumns();
     QList<cPanelArea> panelAreas() const;
     QString newTemporaryPdf() const;
     void showImposed();
     void printImposed();
-    int pages() const;
     void setProgress(int value);
     void startWordProcessor();
     void quitWordProcessor(bool tellCaller = false);
@@ -125,6 +123,8 @@ private:
     int mPanelCount = 0;
     // The strips of a page the columns of the print format take.
     QList<cPanelArea> mAreas;
+    // The office's own PDF of the copy, and the imposed one.
+    QString mSourcePdf;
     QString mImposedPdf;
     std::optional<cWordApplication> mWord;
     // The run started mWord and quits it; a given instance is only used.

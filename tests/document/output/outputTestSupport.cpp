@@ -115,10 +115,10 @@ void cOutputTest::runOutput(cPrintWord& output, const QString& source, int print
         output.mCleanUp();
 }
 
-QString cOutputTest::textBetween(const QString& document, long start, long end)
+QString cOutputTest::documentText(const QString& document)
 {
     cWordDocument doc = sharedWord().Documents().Open(document);
-    const QString text = doc.Range(start, end).Text();
+    const QString text = doc.Content().Text();
     doc.Close();
     return text;
 }

@@ -33,8 +33,8 @@ protected:
     void runOutput(cPrintWord& output, const QString& source, int printFormat, const QString& pdf,
                    bool cleanUp = true);
 
-    // The text of a document between two positions.
-    QString textBetween(const QString& document, long start, long end);
+    // The whole text of a document.
+    QString documentText(const QString& document);
     QString lastError() const;
 };
 

@@ -225,7 +225,7 @@ TEST_F(cPrintRunTest, OfficeDyingMidRunLeavesTheDocumentUntouched)
     bool killed = false;
     progress.onValue = [&](int) {
         // as the office is about to export the copy
-        if (!killed && status.text == uiText(1174) && output.officeProcessId() > 0) {
+        if (!killed && status.text == uiText(1173) && output.officeProcessId() > 0) {
             ::kill(pid_t(output.officeProcessId()), SIGKILL);
             killed = true;
             QThread::msleep(300);

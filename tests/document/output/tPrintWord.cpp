@@ -82,7 +82,7 @@ TEST_F(cPrintWordTest, FlowingTextSplitsWhereTheLayoutBreaks)
     const QString read = pdfText(pdf, 1, 2, 3) + pdfText(pdf, 2, 0, 3) + pdfText(pdf, 2, 1, 3)
                          + pdfText(pdf, 2, 2, 3) + pdfText(pdf, 1, 0, 3) + pdfText(pdf, 1, 1, 3);
     const auto squeezed = [](QString text) { return text.remove(QRegularExpression("\\s+")); };
-    EXPECT_EQ(squeezed(read), squeezed(textBetween(source, 0, output.pEndOfDocument)));
+    EXPECT_EQ(squeezed(read), squeezed(documentText(source)));
 }
 
 // ------------------------------------------------------- imposed PDF layout
