@@ -83,7 +83,7 @@ public:
     // more than 1 page, else 0.
     static int pageLimitMessage(int printFormat, int pageCount);
 
-    // What the last run found: the columns in order of discovery, the pages
+    // What the last run found: the columns in reading order, the pages
     // of the source layout and the number of output positions.
     const std::vector<cPrintColumn>& columns() const { return mColumns; }
     int pageCount() const { return mPageCount; }
