@@ -154,10 +154,10 @@ private:
         const std::string name = op.getValue();
         const std::vector<double> n = numbers();
         if (name == "q") {
-            mSaved.push_back(mCtm);
+            mSaved.push_back({mCtm, mLeading});
         } else if (name == "Q") {
             if (!mSaved.empty()) {
-                mCtm = mSaved.back();
+                std::tie(mCtm, mLeading) = mSaved.back();
                 mSaved.pop_back();
             }
         } else if (name == "cm" && n.size() == 6) {
@@ -205,7 +205,8 @@ private:
     std::vector<double>* mSeen;
     std::vector<QPDFTokenizer::Token> mOperands;
     QPDFMatrix mCtm;
-    std::vector<QPDFMatrix> mSaved;
+    // the graphics states saved by q: the transformation and the leading
+    std::vector<std::pair<QPDFMatrix, double>> mSaved;
     QPDFMatrix mTextMatrix;
     QPDFMatrix mLineMatrix;
     double mLeading = 0;
