@@ -4,12 +4,13 @@
 //
 // "cold" is a whole run from the file to the PDF with a fresh office: for
 // the imposition one cPrintWord run in its own private instance (start-up,
-// copy, column scan, rebuild, PDF, quit); for LibreOffice
-// `soffice --headless --convert-to pdf` (start-up, load, export, exit) on a
-// profile made beforehand. "warm" runs both in an office already running:
-// the imposition on the shared instance against Open + ExportAsPDF + Close.
-// Each figure is the median of a few rounds. Goals (cold): booklet ratio
-// 2 or less, tri-fold 3 or less.
+// copy, load, PDF export, column list, composition of the sheets, quit);
+// for LibreOffice `soffice --headless --convert-to pdf` (start-up, load,
+// export, exit) on a profile made beforehand. "warm" runs both in an office
+// already running: the imposition on the shared instance against Open +
+// ExportAsPDF + Close. The two sides of a comparison run in turns, so that
+// both meet the same load of the machine; each figure is the median of its
+// rounds. Goals: ratio 1.5 or less warm, 1.3 or less cold.
 
 #include "benchTiming.h"
 #include "cDemoPageTemplates.h"
@@ -29,11 +30,30 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kColdRounds = 3;
+constexpr int kWarmRounds = 9;
+
+// The median times of two operations run in turns, so that both meet the
+// same load of a shared machine.
+std::pair<double, double> medianMsInTurns(int rounds, const std::function<void()>& first,
+                                          const std::function<void()>& second)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(medianMs(1, first));
+        b.push_back(medianMs(1, second));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
 
 // The template filled after "Start" with hymns until `pages` pages have
 // begun, then with `extra` hymns more.
@@ -56,7 +76,7 @@ public:
         mMarks.push_back(mClock.nsecsElapsed() / 1e6);
         mText = text;
     }
-    // ms from the start to the scan, of the scan, of the rebuild and PDF
+    // ms from the start to each change of the status text
     std::vector<double> marks() const { return mMarks; }
 
 private:
@@ -77,7 +97,9 @@ bool impose(const QString& source, int printFormat, const QString& pdf, std::opt
     output.pPdfFile = pdf;
     output.pWordApplication = shared;
     output.mPrint("ID_PDF");
+    clock.setPanelText(1, QString());
     output.mCleanUp();
+    clock.setPanelText(1, QString());
     lastPhases = clock.marks();
     return output.pOutputDone;
 }
@@ -102,16 +124,23 @@ struct cFigures {
     double convertWarm;
 };
 
-void report(const char* what, const cFigures& f, double goal)
+constexpr double kColdGoal = 1.3;
+constexpr double kWarmGoal = 1.5;
+
+void report(const char* what, const cFigures& f)
 {
     std::printf("%s\n", what);
-    std::printf("  cold: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.0f)\n",
-                f.imposeCold, f.convertCold, f.imposeCold / f.convertCold, goal);
-    std::printf("  warm: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f\n", f.imposeWarm,
-                f.convertWarm, f.imposeWarm / f.convertWarm);
-    if (lastPhases.size() >= 3)
-        std::printf("  last warm run: copy and load %.0f ms, column scan %.0f ms, rebuild and PDF %.0f ms\n",
-                    lastPhases[0], lastPhases[1] - lastPhases[0], lastPhases[2] - lastPhases[1]);
+    std::printf("  cold: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.1f)\n",
+                f.imposeCold, f.convertCold, f.imposeCold / f.convertCold, kColdGoal);
+    std::printf("  warm: imposition %8.0f ms   LibreOffice load + PDF %8.0f ms   ratio %5.2f (goal <= %.1f)\n",
+                f.imposeWarm, f.convertWarm, f.imposeWarm / f.convertWarm, kWarmGoal);
+    // marks: the analysis begins, the composition begins, the status text
+    // comes back, mPrint returns, the copy is closed
+    if (lastPhases.size() >= 5)
+        std::printf("  last warm run: copy and load %.0f ms, PDF export and column list %.0f ms, composition %.0f ms, "
+                    "close %.0f ms\n",
+                    lastPhases[0], lastPhases[1] - lastPhases[0], lastPhases[3] - lastPhases[1],
+                    lastPhases[4] - lastPhases[3]);
 }
 
 } // namespace
@@ -132,15 +161,14 @@ int main(int argc, char** argv)
             const char* what;
             QString source;
             int printFormat;
-            double goal;
         };
         const cCase cases[] = {
             {"booklet, 16 panels (8 pages)",
              writeDocument(word, templates + "Booklet.dot", 8, 8, temp.filePath("booklet.doc")),
-             cPageTemplate::kBooklet, 2},
+             cPageTemplate::kBooklet},
             {"tri-fold, 6 panels (2 pages)",
              writeDocument(word, templates + "TriFold.dot", 2, 16, temp.filePath("trifold.doc")),
-             cPageTemplate::kTriFold, 3},
+             cPageTemplate::kTriFold},
         };
         // the converter's profile is made once, outside the figures
         convertWithLibreOffice(profile, cases[0].source, temp.filePath("warmup"));
@@ -148,17 +176,19 @@ int main(int argc, char** argv)
         for (const cCase& c : cases) {
             cFigures f{};
             bool ok = true;
-            f.imposeCold = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("cold.pdf"), std::nullopt) && ok; });
-            f.convertCold = medianMs(kRounds, [&] { convertWithLibreOffice(profile, c.source, temp.filePath("converted")); });
-            f.imposeWarm = medianMs(kRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("warm.pdf"), word) && ok; });
-            f.convertWarm = medianMs(kRounds, [&] {
-                cWordDocument doc = word.Documents().Open(c.source);
-                doc.ExportAsPDF(temp.filePath("plain.pdf"));
-                doc.Close();
-            });
+            std::tie(f.imposeCold, f.convertCold) = medianMsInTurns(
+                kColdRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("cold.pdf"), std::nullopt) && ok; },
+                [&] { convertWithLibreOffice(profile, c.source, temp.filePath("converted")); });
+            std::tie(f.imposeWarm, f.convertWarm) = medianMsInTurns(
+                kWarmRounds, [&] { ok = impose(c.source, c.printFormat, temp.filePath("warm.pdf"), word) && ok; },
+                [&] {
+                    cWordDocument doc = word.Documents().Open(c.source);
+                    doc.ExportAsPDF(temp.filePath("plain.pdf"));
+                    doc.Close();
+                });
             if (!ok)
                 raiseFailure(errNo::General, QString("imposing the %1 failed").arg(c.what));
-            report(c.what, f, c.goal);
+            report(c.what, f);
         }
         return 0;
     } catch (const cFailure& failure) {

@@ -2,6 +2,7 @@
 
 #include "document/cPrintOrder.h"
 #include "document/word/cWordApplication.h"
+#include "document/word/cWordDocument.h"
 #include "infra/cErrFrame.h"
 #include "infra/cFailure.h"
 #include "infra/cGlobals.h"
@@ -9,18 +10,21 @@
 #include "infra/cPrompt.h"
 #include "infra/iProgress.h"
 #include "infra/mGarbageFiles.h"
+#include "infra/mPrintJob.h"
 #include "infra/mVBFileDisk.h"
 #include "resources/cStringTable.h"
 #include "templates/cPageTemplate.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
-
-// Bound of every layout walk: lines per search, columns per document.
-constexpr long kScanBound = 10000;
 
 QString formatName(int printFormat)
 {
@@ -60,8 +64,8 @@ qint64 cPrintWord::officeProcessId() const
 bool cPrintWord::mPrint(const QString& action)
 {
     cErrFrame frame("cPrintWord.mPrint");
-    bool result = false;
     pOutputDone = false;
+    mImposedPdf.clear();
     const QString remembered = pStatusBar ? pStatusBar->panelText(1) : QString();
     try {
         if (pProgressBar) {
@@ -69,32 +73,23 @@ bool cPrintWord::mPrint(const QString& action)
             pProgressBar->setValue(0);
         }
         if (createTmpFile()) {
-            startWordProcessor(action == kPreview);
+            startWordProcessor();
             setStatusText(sorvand::uiText(1173));
-            if (!getColumns()) {
+            setProgress(0);
+            if (!exportSource() || !getColumns()) {
                 quitWordProcessor();
             } else {
-                setProgress(0);
                 setStatusText(sorvand::uiText(1174));
-                if (pTypeOfOutput != cPageTemplate::kPlain)
-                    reduceMargins();
+                setProgress(0);
                 if (!generateOutputDocument()) {
                     quitWordProcessor();
                 } else {
                     setProgress(0);
-                    if (!pPdfFile.isEmpty())
-                        mOutput->ExportAsPDF(pPdfFile);
                     if (action == kPreview) {
-                        setZoom();
-                        mWord->setScreenUpdating(true);
-                        mWord->setVisible(true);
-                        mWord->ScreenRefresh();
-                        mWord->Activate();
-                        result = true;
+                        showImposed();
                     } else if (action == kPrint) {
                         setStatusText(sorvand::uiText(1175));
-                        mWord->setActivePrinter(pPrinter);
-                        mOutput->PrintOut();
+                        printImposed();
                     }
                     pOutputDone = true;
                 }
@@ -107,7 +102,7 @@ bool cPrintWord::mPrint(const QString& action)
         pStatusBar->setPanelText(1, remembered);
     if (pProgressBar)
         pProgressBar->setValue(0);
-    return result;
+    return false;
 }
 
 bool cPrintWord::mCleanUp()
@@ -121,7 +116,7 @@ bool cPrintWord::mCleanUp()
     return true;
 }
 
-void cPrintWord::startWordProcessor(bool interactive)
+void cPrintWord::startWordProcessor()
 {
     if (pWordApplication) {
         mWord = pWordApplication;
@@ -129,21 +124,17 @@ void cPrintWord::startWordProcessor(bool interactive)
         mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(pTmpPrintFile));
         return;
     }
-    cWordApplication::cOptions options;
-    options.interactive = interactive;
-    mWord = cWordApplication(options);
+    mWord = cWordApplication();
     mOwnsWord = true;
     mWord->onDocumentBeforeClose([this](cWordDocument& doc, bool&) {
-        if (mOwnStep || doc.ActiveWindow().View().Type() == wdPrintPreview)
+        if (doc.ActiveWindow().View().Type() == wdPrintPreview)
             return;
         doc.setSaved(true);
         // quit once the office has finished closing
         QTimer::singleShot(0, &mDeferred, [this] { quitWordProcessor(true); });
     });
-    mWord->onDocumentBeforeSave([this](cWordDocument& doc, bool&, bool& cancel) {
-        if (mOwnStep)
-            return;
-        // the output is never saved from the word processor
+    mWord->onDocumentBeforeSave([](cWordDocument& doc, bool&, bool& cancel) {
+        // the copy is never saved from the word processor
         cancel = true;
         doc.setSaved(true);
     });
@@ -206,6 +197,28 @@ bool cPrintWord::createTmpFile()
     return result;
 }
 
+// The office lays the copy out and exports it as PDF: the plain format's
+// output, or the source the sheet sides are composed from.
+bool cPrintWord::exportSource()
+{
+    cErrFrame frame("cPrintWord.exportSource");
+    bool result = false;
+    try {
+        if (pTypeOfOutput == cPageTemplate::kPlain) {
+            mSourcePdf = pPdfFile.isEmpty() ? newTemporaryPdf() : pPdfFile;
+            mOutput->ExportAsPDF(mSourcePdf);
+            mImposedPdf = mSourcePdf;
+        } else {
+            mSourcePdf = newTemporaryPdf();
+            mOutput->ExportAsPDF(mSourcePdf);
+        }
+        result = true;
+    } catch (...) {
+        frame.handle();
+    }
+    return result;
+}
+
 bool cPrintWord::getColumns()
 {
     cErrFrame frame("cPrintWord.getColumns");
@@ -213,14 +226,6 @@ bool cPrintWord::getColumns()
     try {
         mColumns.clear();
         mPanelCount = 0;
-        cWordSelection sel = mOutput->ActiveWindow().Selection();
-        mPageCount = pages();
-        if (pProgressBar)
-            pProgressBar->setRange(0, mPageCount);
-        sel.GoToBookmark("\\EndOfDoc");
-        pEndOfDocument = sel.Start();
-        sel.GoToBookmark("\\StartOfDoc");
-
         if (pTypeOfOutput != cPageTemplate::kPlain && pTypeOfOutput >= cPageTemplate::kBooklet
             && pTypeOfOutput <= cPageTemplate::kHalfSheet && mOutput->PageSetup().TextColumns() < 2)
             raiseFailure(errNo::General, "The document is laid out in one column per page, so it cannot be "
@@ -228,17 +233,16 @@ bool cPrintWord::getColumns()
                                              + ". Generate it with a page template of that print format.");
         bool scanned = false;
         switch (pTypeOfOutput) {
-        case cPageTemplate::kPlain:
+        case cPageTemplate::kPlain: {
+            QList<bool> shows;
+            mPageCount = cPdfImposition::pageCount(mSourcePdf, {}, shows);
             scanned = true;
             break;
+        }
         case cPageTemplate::kBooklet:
-            scanned = getBookletColumns(sel);
-            break;
         case cPageTemplate::kTriFold:
-            scanned = getTriFoldColumns(sel);
-            break;
         case cPageTemplate::kHalfSheet:
-            scanned = getHalfSheetColumns(sel);
+            scanned = layoutColumns();
             break;
         default:
             gPrompt().show("Missing source in getColumns..... ", gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
@@ -251,128 +255,54 @@ bool cPrintWord::getColumns()
     return result;
 }
 
-// Every page splits into a left and a right half. The right half begins at
-// the first top line of a column right of the middle of the page, which
-// outside tables is the page's first position right of the middle; a table
-// there leaves it to the line walk. The search stays on its page, so a page
-// whose right half is empty keeps an empty panel instead of taking the next
-// page's right half.
-bool cPrintWord::getBookletColumns(cWordSelection& sel)
+// The strips of a page that become panels, each aligned by its text
+// column: the booklet and the half-sheet fold or cut the page in the
+// middle, so each half is a panel; the tri-fold's panels are the page's
+// text columns, each owning the page up to half-way to its neighbours.
+QList<cPanelArea> cPrintWord::panelAreas() const
 {
-    const double halfPage = mOutput->PageSetup().PageWidth() / 2;
-    const QList<cWordPageSplit> splits = mOutput->PageSplits(halfPage);
-    const int pageCount = int(splits.size());
-    for (int p = 1; p <= pageCount; ++p) {
+    cWordPageSetup page = mOutput->PageSetup();
+    const double width = page.PageWidth();
+    const QList<std::pair<double, double>> spans = page.TextColumnSpans();
+    QList<cPanelArea> areas;
+    if (pTypeOfOutput != cPageTemplate::kTriFold) {
+        for (const double left : {0.0, width / 2}) {
+            const auto first = std::find_if(spans.begin(), spans.end(),
+                                            [&](const std::pair<double, double>& s) { return s.first >= left; });
+            areas.append({first != spans.end() ? first->first : left, left, left + width / 2});
+        }
+        return areas;
+    }
+    for (qsizetype k = 0; k < spans.size(); ++k) {
+        const double left = k == 0 ? 0 : (spans[k - 1].second + spans[k].first) / 2;
+        const double right = k + 1 == spans.size() ? width : (spans[k].second + spans[k + 1].first) / 2;
+        areas.append({spans[k].first, left, right});
+    }
+    return areas;
+}
+
+// Every panel of every page in reading order, but the empty ones at the
+// end of the last page: a panel left empty inside the document keeps its
+// place, trailing empty ones are dropped.
+bool cPrintWord::layoutColumns()
+{
+    mAreas = panelAreas();
+    QList<bool> lastPageShows;
+    mPageCount = cPdfImposition::pageCount(mSourcePdf, mAreas, lastPageShows);
+    if (pProgressBar)
+        pProgressBar->setRange(0, mPageCount);
+    const qsizetype lastColumn = lastPageShows.lastIndexOf(true);
+    for (int p = 1; p <= mPageCount; ++p) {
         setProgress(p);
-        const long pageStart = splits[p - 1].start;
-        const long pageEnd = p == pageCount ? pEndOfDocument : splits[p].start - 1;
-        const long rightStart = rightHalfStart(sel, splits[p - 1], halfPage, p);
-        if (rightStart >= 0) {
-            addColumn(pageStart, rightStart - 1);
-            addColumn(rightStart, pageEnd);
-        } else if (p == pageCount) {
-            addColumn(pageStart, pEndOfDocument);
-        } else {
-            addColumn(pageStart, pageEnd);
-            addColumn(pageEnd + 1, pageEnd);
+        for (qsizetype k = 0; k < mAreas.size() && (p < mPageCount || k <= lastColumn); ++k) {
+            cPrintColumn column;
+            column.pColumnID = int(mColumns.size()) + 1;
+            column.pPage = p;
+            column.pPageColumn = int(k);
+            mColumns.push_back(column);
         }
     }
     return true;
-}
-
-long cPrintWord::rightHalfStart(cWordSelection& sel, const cWordPageSplit& split, double halfPage, int page)
-{
-    if (split.rightStart < 0 || !split.rightInTable)
-        return split.rightStart;
-    sel.SetRange(split.rightStart, split.rightStart);
-    return sel.GoToColumnTop(halfPage, page, kScanBound) ? sel.Start() : -1;
-}
-
-// The general column scan. It ends at the end of the document: when no
-// further line follows the start of a column, that column runs to the end
-// of the document and is the last one.
-bool cPrintWord::getTriFoldColumns(cWordSelection& sel)
-{
-    long columnStart = 0;
-    for (long guard = 0; guard < kScanBound; ++guard) {
-        setProgress(int(sel.Information(wdActiveEndPageNumber)));
-        columnStart = sel.Start();
-        if (!findNextLine())
-            break;
-        if (!findNextColumn(pEndOfDocument))
-            break;
-        addColumn(columnStart, sel.Start() - 1);
-    }
-    if (columnStart < pEndOfDocument && (mColumns.empty() || columnStart > mColumns.back().pStart))
-        addColumn(columnStart, pEndOfDocument);
-    return true;
-}
-
-// The content of the one page, halved as a booklet page is.
-bool cPrintWord::getHalfSheetColumns(cWordSelection& sel)
-{
-    const double halfPage = mOutput->PageSetup().PageWidth() / 2;
-    const long start = sel.Start();
-    long rightStart = -1;
-    if (mPageCount == 1) {
-        rightStart = rightHalfStart(sel, mOutput->PageSplits(halfPage).at(0), halfPage, 1);
-    } else {
-        // beyond the format's one page: the line walk over all of it
-        sel.GoTo(wdGoToLine, wdGoToNext, 1);
-        if (sel.GoToColumnTop(halfPage, 0, kScanBound))
-            rightStart = sel.Start();
-    }
-    if (rightStart >= 0) {
-        addColumn(start, rightStart - 1);
-        addColumn(rightStart, pEndOfDocument);
-    } else {
-        addColumn(start, pEndOfDocument);
-    }
-    return true;
-}
-
-void cPrintWord::addColumn(long start, long end)
-{
-    cPrintColumn column;
-    column.pStart = int(start);
-    column.pEnd = int(end);
-    column.pColumnID = int(mColumns.size()) + 1;
-    // the style of the column's last line, read without moving the selection
-    if (end >= 0)
-        column.pStyleLastLine = mOutput->Range(end, end).Style();
-    mColumns.push_back(column);
-}
-
-// Steps off the current line: true when another line follows in reading
-// order, false at the last line of the document.
-bool cPrintWord::findNextLine()
-{
-    cErrFrame frame("cPrintWord.findNextLine");
-    bool result = false;
-    try {
-        cWordSelection sel = mOutput->ActiveWindow().Selection();
-        const long before = sel.Start();
-        sel.GoTo(wdGoToLine, wdGoToNext, 1);
-        result = sel.Start() != before;
-    } catch (...) {
-        frame.handle();
-    }
-    return result;
-}
-
-// From the current line on, finds the top line of the next text column
-// (outside a table) before endPosition; the selection ends at its start.
-bool cPrintWord::findNextColumn(long endPosition)
-{
-    cErrFrame frame("cPrintWord.findNextColumn");
-    bool result = false;
-    try {
-        cWordSelection sel = mOutput->ActiveWindow().Selection();
-        result = sel.GoToColumnTop(-1, 0, kScanBound) && sel.Start() < endPosition;
-    } catch (...) {
-        frame.handle();
-    }
-    return result;
 }
 
 bool cPrintWord::resolvePrintOrder()
@@ -389,193 +319,93 @@ bool cPrintWord::resolvePrintOrder()
     return result;
 }
 
-int cPrintWord::pages() const
-{
-    return int(mOutput->ActiveWindow().Selection().Information(wdNumberOfPagesInDocument));
-}
-
 void cPrintWord::setProgress(int value)
 {
     if (pProgressBar)
         pProgressBar->setValue(value);
 }
 
-// Folded sheets need the room: margins above 30 points shrink (the top by
-// 10, the bottom by 15).
-void cPrintWord::reduceMargins()
-{
-    cWordPageSetup page = mOutput->PageSetup();
-    if (page.TopMargin() > 30)
-        page.setTopMargin(page.TopMargin() - 10);
-    if (page.BottomMargin() > 30)
-        page.setBottomMargin(page.BottomMargin() - 15);
-}
-
-// Copies the column behind everything, keeping the style of its last line.
-void cPrintWord::pasteColumn(const cPrintColumn& column, bool resetSpaceBefore)
-{
-    cWordSelection sel = mOutput->ActiveWindow().Selection();
-    sel.SetRange(column.pStart, column.pEnd);
-    sel.Copy();
-    sel.GoToBookmark("\\EndOfDoc");
-    cWordRange panel = sel.Paste();
-    if (resetSpaceBefore) {
-        cWordRange first = panel.Duplicate();
-        first.Collapse(wdCollapseStart);
-        first.setSpaceBefore(0);
-    }
-    if (!column.pStyleLastLine.isEmpty()) {
-        // the panel ends at the end of the document
-        panel.Collapse(wdCollapseEnd);
-        panel.setStyle(column.pStyleLastLine);
-    }
-}
-
-// A break that pushed the output onto one page more than allowed is taken
-// back.
-void cPrintWord::undoSpilledBreak(int allowedPages)
-{
-    if (pages() <= allowedPages)
-        return;
-    cWordSelection sel = mOutput->ActiveWindow().Selection();
-    sel.Move(wdCharacter, -1);
-    sel.Delete(wdCharacter, 1);
-}
-
-bool cPrintWord::generateOutputDocument()
-{
-    cErrFrame frame("cPrintWord.generateOutputDocument");
-    bool result = false;
-    try {
-        if (mPanelCount > 0 && pProgressBar)
-            pProgressBar->setRange(0, mPanelCount);
-        cWordSelection sel = mOutput->ActiveWindow().Selection();
-        switch (pTypeOfOutput) {
-        case cPageTemplate::kPlain:
-            result = true;
-            break;
-        case cPageTemplate::kBooklet:
-        case cPageTemplate::kTriFold: {
-            const bool booklet = pTypeOfOutput == cPageTemplate::kBooklet;
-            sel.GoToBookmark("\\EndOfDoc");
-            sel.InsertBreak(wdPageBreak);
-            for (int k = 1; k <= mPanelCount; ++k) {
-                setProgress(k);
-                const auto column = std::find_if(mColumns.begin(), mColumns.end(),
-                                                 [k](const cPrintColumn& c) { return c.pPrintOrder == k; });
-                if (column != mColumns.end() && column->pEnd > column->pStart)
-                    pasteColumn(*column, true);
-                if (k == mPanelCount)
-                    break;
-                const int before = pages();
-                sel.GoToBookmark("\\EndOfDoc");
-                sel.InsertBreak(wdColumnBreak);
-                const bool sideEnds = booklet ? k % 2 == 0 : k % 3 == 0;
-                undoSpilledBreak(sideEnds ? before + 1 : before);
-            }
-            sel.SetRange(0, pEndOfDocument + 1);
-            sel.Delete();
-            const int sheetSides = booklet ? mPanelCount / 2 : 2;
-            if (pages() > sheetSides)
-                reloadOutput();
-            if (pages() > sheetSides)
-                mOutput->ActiveWindow().Selection().Delete();
-            result = true;
-            break;
-        }
-        case cPageTemplate::kHalfSheet: {
-            const int before = pages();
-            sel.GoToBookmark("\\EndOfDoc");
-            sel.InsertBreak(wdPageBreak);
-            undoSpilledBreak(before + 1);
-            const cPrintColumn first = mColumns.at(0);
-            const bool hasText = first.pEnd > first.pStart;
-            setProgress(1);
-            if (hasText)
-                pasteColumn(first, false);
-            setProgress(2);
-            sel.GoToBookmark("\\EndOfDoc");
-            sel.InsertBreak(wdColumnBreak);
-            if (hasText)
-                pasteColumn(first, false);
-            if (mColumns.size() > 1) {
-                const cPrintColumn second = mColumns.at(1);
-                setProgress(3);
-                sel.GoToBookmark("\\EndOfDoc");
-                sel.InsertBreak(wdColumnBreak);
-                pasteColumn(second, false);
-                setProgress(4);
-                const int now = pages();
-                sel.GoToBookmark("\\EndOfDoc");
-                sel.InsertBreak(wdColumnBreak);
-                undoSpilledBreak(now);
-                pasteColumn(second, false);
-            }
-            sel.SetRange(0, pEndOfDocument + 1);
-            sel.Delete();
-            if (pages() > 2)
-                reloadOutput();
-            if (pages() > 2)
-                mOutput->ActiveWindow().Selection().Delete();
-            result = true;
-            break;
-        }
-        default:
-            break;
-        }
-    } catch (...) {
-        frame.handle();
-    }
-    return result;
-}
-
-// The office can keep pages of its old layout after the source is cut
-// away (a column's last line stays on a page of its own, behind an empty
-// one); a document it loads afresh is laid out right. When the output has
-// more pages than it should, it is saved and opened again before a page is
-// taken for a stray one. The round trip goes through OpenDocument: a Word 97
-// file turns a paragraph that holds nothing but its column break into a
-// break of the next paragraph, which would drop an empty panel and shift
-// every later one.
-void cPrintWord::reloadOutput()
+// A file of this run's own beside the copy, deleted with the other
+// temporary files.
+QString cPrintWord::newTemporaryPdf() const
 {
     const QFileInfo copy(pTmpPrintFile);
-    QTemporaryFile target(copy.path() + "/" + copy.completeBaseName() + " XXXXXX.odt");
+    QTemporaryFile target(copy.path() + "/" + copy.completeBaseName() + " XXXXXX.pdf");
     target.setAutoRemove(false);
     if (!target.open())
         raiseFailure(errNo::PermissionDenied, "No temporary file can be made in " + copy.path());
     const QString path = target.fileName();
     target.close();
     AddGarbageFile(path);
-    mOwnStep = true;
-    mOutput->SaveAs(path, wdFormatOpenDocumentText);
-    mOutput->Close();
-    mOutput = std::make_unique<cWordDocument>(mWord->Documents().Open(path));
-    mOwnStep = false;
+    return path;
 }
 
-bool cPrintWord::setZoom()
+// The sheet sides composed from the source PDF; the plain format is the
+// export itself.
+bool cPrintWord::generateOutputDocument()
 {
-    cErrFrame frame("cPrintWord.setZoom");
+    cErrFrame frame("cPrintWord.generateOutputDocument");
     bool result = false;
     try {
-        struct cLayout {
-            int columns;
-            int rows;
+        if (pTypeOfOutput == cPageTemplate::kPlain)
+            return true;
+        if (mPanelCount > 0 && pProgressBar)
+            pProgressBar->setRange(0, mPanelCount);
+        auto panelOf = [this](int columnID) {
+            if (columnID <= 0 || columnID > int(mColumns.size()))
+                return cSourcePanel();
+            const cPrintColumn& column = mColumns[size_t(columnID - 1)];
+            return cSourcePanel{column.pPage - 1, mAreas.value(column.pPageColumn)};
         };
-        static const cLayout kByPages[] = {{1, 1}, {2, 1}, {2, 2}, {2, 2}, {3, 2}, {3, 2}};
-        const int count = pages();
-        const cLayout layout = count >= 1 && count <= 6 ? kByPages[count - 1] : cLayout{3, 3};
-        cWordZoom zoom = mOutput->ActiveWindow().View().Zoom();
-        zoom.setPageColumns(layout.columns);
-        zoom.setPageRows(layout.rows);
-        if (count == 1)
-            zoom.setPageFit(wdPageFitBestFit);
+        QList<QList<cSourcePanel>> sides;
+        if (pTypeOfOutput == cPageTemplate::kHalfSheet) {
+            // each side carries one column twice
+            for (int k = 1; k <= mPanelCount; k += 2) {
+                setProgress(k + 1);
+                const cSourcePanel panel = panelOf(k / 2 + 1);
+                sides.append({panel, panel});
+            }
+        } else {
+            const int perSide = int(mAreas.size());
+            const QList<int> order = cPrintOrder::outputOrder(mColumns, mPanelCount);
+            for (int k = 1; k <= mPanelCount; ++k) {
+                setProgress(k);
+                if ((k - 1) % perSide == 0)
+                    sides.append(QList<cSourcePanel>());
+                sides.last().append(panelOf(order.value(k - 1)));
+            }
+        }
+        const QString target = pPdfFile.isEmpty() ? newTemporaryPdf() : pPdfFile;
+        cPdfImposition::compose(mSourcePdf, sides, mAreas, target);
+        mImposedPdf = target;
         result = true;
     } catch (...) {
         frame.handle();
     }
     return result;
+}
+
+// The desktop's viewer shows the imposed sheets; a window of the program
+// shows imposedPdf() itself.
+void cPrintWord::showImposed()
+{
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!display || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        raiseFailure(errNo::General, "The imposed sheets cannot be shown: there is no display (the PDF is "
+                                     + mImposedPdf + ").");
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(mImposedPdf)))
+        raiseFailure(errNo::General, "The imposed sheets cannot be shown: no program opens PDF files here (the PDF is "
+                                         + mImposedPdf + ").");
+}
+
+// Printed under the copy's name; the booklet is turned over the short edge
+// of the sheet where the queue prints both sides.
+void cPrintWord::printImposed()
+{
+    QStringList options;
+    if (pTypeOfOutput == cPageTemplate::kBooklet && PrinterDuplexesShortEdge(pPrinter))
+        options << "sides=two-sided-short-edge";
+    PrintPdfFile(mImposedPdf, QFileInfo(pTmpPrintFile).fileName(), pPrinter, options);
 }
 
 bool cPrintWord::setStatusText(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/cPdfImposition.h"
 #include "document/word/cWordApplication.h"
 #include "templates/cPrintColumn.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 class cWordDocument;
-class cWordSelection;
-struct cWordPageSplit;
 class iProgress;
 
 // The status bar of the main window as the output uses it: panel 1 carries
@@ -29,12 +28,13 @@ public:
 // Turns a finished service document into the sheet that is printed: the
 // laid-out columns of its print format are found, put in the order that
 // reads in sequence once the sheet is printed double-sided and folded, and
-// printed, previewed or written as PDF. Works on a temporary copy in a
-// private word-processor instance; the user's document is never touched.
+// the sheet sides are composed from the document's own PDF, each panel a
+// clipped copy of its column; the result is printed, previewed or written
+// as PDF. Works on a temporary copy in a private word-processor instance;
+// the user's document is never touched.
 //
-// One object serves one run: set the properties, call mPrint; when it
-// returns false call mCleanUp and drop the object, when it returns true
-// (a preview is open) keep it until eWordIsQuitting.
+// One object serves one run: set the properties, call mPrint, then
+// mCleanUp, and drop the object.
 class cPrintWord {
 public:
     cPrintWord();
@@ -48,7 +48,6 @@ public:
     QString pFileName;
     QString pTmpPrintFile;
     int pTypeOfOutput = 0;
-    long pEndOfDocument = 0;
     iOutputStatusBar* pStatusBar = nullptr;
     iProgress* pProgressBar = nullptr;
     // Geometry (twips) and state of the caller's window: stored only.
@@ -68,7 +67,9 @@ public:
     std::optional<cWordApplication> pWordApplication;
 
     // The whole run for "ID_PRINT" or "ID_PREVIEW" (any other action only
-    // writes pPdfFile). True only when a preview is left open.
+    // writes pPdfFile). The preview opens the imposed PDF in the desktop's
+    // viewer, so the word processor is not kept for it: the result is
+    // always false.
     bool mPrint(const QString& action);
     // Quits the word-processor instance without saving, if there is one.
     bool mCleanUp();
@@ -82,11 +83,15 @@ public:
     // more than 1 page, else 0.
     static int pageLimitMessage(int printFormat, int pageCount);
 
-    // What the last run found: the columns in order of discovery, the pages
+    // What the last run found: the columns in reading order, the pages
     // of the source layout and the number of output positions.
     const std::vector<cPrintColumn>& columns() const { return mColumns; }
     int pageCount() const { return mPageCount; }
     int panelCount() const { return mPanelCount; }
+    // The imposed PDF of the last run (pPdfFile when set, else a temporary
+    // file deleted with the others at the end); empty before a run has made
+    // it.
+    QString imposedPdf() const { return mImposedPdf; }
     // The office process of the run (0 when none), for watching it.
     qint64 officeProcessId() const;
     // The word processor of the run while it lives.
@@ -98,37 +103,33 @@ public:
 
 private:
     bool createTmpFile();
+    bool exportSource();
     bool getColumns();
-    bool findNextLine();
-    bool findNextColumn(long endPosition);
     bool resolvePrintOrder();
     bool generateOutputDocument();
-    bool setZoom();
     bool setStatusText(const QString& text);
 
-    bool getBookletColumns(cWordSelection& sel);
-    bool getTriFoldColumns(cWordSelection& sel);
-    bool getHalfSheetColumns(cWordSelection& sel);
-    long rightHalfStart(cWordSelection& sel, const cWordPageSplit& split, double halfPage, int page);
-    void addColumn(long start, long end);
-    void pasteColumn(const cPrintColumn& column, bool resetSpaceBefore);
-    void undoSpilledBreak(int allowedPages);
-    int pages() const;
+    bool layoutColumns();
+    QList<cPanelArea> panelAreas() const;
+    QString newTemporaryPdf() const;
+    void showImposed();
+    void printImposed();
     void setProgress(int value);
-    void reduceMargins();
-    void startWordProcessor(bool interactive);
-    void reloadOutput();
+    void startWordProcessor();
     void quitWordProcessor(bool tellCaller = false);
 
     std::vector<cPrintColumn> mColumns;
     int mPageCount = 0;
     int mPanelCount = 0;
+    // The strips of a page the columns of the print format take.
+    QList<cPanelArea> mAreas;
+    // The office's own PDF of the copy, and the imposed one.
+    QString mSourcePdf;
+    QString mImposedPdf;
     std::optional<cWordApplication> mWord;
     // The run started mWord and quits it; a given instance is only used.
     bool mOwnsWord = false;
     std::unique_ptr<cWordDocument> mOutput;
-    // Saving and closing the run makes itself are not the user's.
-    bool mOwnStep = false;
     // The context of deferred work: it goes with the object.
     QObject mDeferred;
 };

@@ -111,8 +111,10 @@ bool cTeskPublisherDocument::mPrintDocument(const QString& tool, int printFormat
         moPrintWord->pWordApplication = pOutputWordApplication;
         // The output stays while its preview is open; its word processor quitting ends it.
         moPrintWord->eWordIsQuitting = [this] { moPrintWord.reset(); };
+        mImposedPdf.clear();
         const bool previewOpen = moPrintWord->mPrint(tool);
         result = moPrintWord->pOutputDone;
+        mImposedPdf = moPrintWord->imposedPdf();
         if (!previewOpen)
             dropPrintWord();
     } catch (...) {

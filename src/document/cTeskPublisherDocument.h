@@ -111,6 +111,9 @@ public:
     // other tool only writes pOutputPdfFile). A folded format with too many
     // pages is refused with its message. True when the output was made.
     bool mPrintDocument(const QString& tool, int printFormat);
+    // The imposed PDF of the last output, for a window that shows the
+    // sheets itself; empty when none was made.
+    QString imposedPdf() const { return mImposedPdf; }
     void mCleanUp();
 
     // Removes a last page that holds nothing but the final empty paragraph.
@@ -137,6 +140,7 @@ private:
     std::optional<cWordDocument> mDoc;
     // The output of the last mPrintDocument while its preview is open.
     std::unique_ptr<cPrintWord> moPrintWord;
+    QString mImposedPdf;
     std::unique_ptr<cShowWord> moShowWord;
     cPageZoom mPageZoom;
     QString mZoom;

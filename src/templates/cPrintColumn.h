@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QString>
-
-// One column of a laid-out document: where its text starts and ends, and its
-// place in the printing order.
+// One column of a laid-out document: the page it stands on and its place
+// there, and its place in the printing order.
 class cPrintColumn {
 public:
     int pPrintOrder = 0;
-    QString pStyleLastLine;
     int pColumnID = 0;
-    int pEnd = 0;
-    int pStart = 0;
+    int pPage = 0;       // from 1
+    int pPageColumn = 0; // from 0, left to right
 };

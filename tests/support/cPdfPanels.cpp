@@ -102,33 +102,6 @@ QList<cPdfWord> inReadingOrder(QList<cPdfWord> words)
     return ordered;
 }
 
-// The words of the last line of a panel.
-QList<cPdfWord> lastLine(const cPdfPanel& panel)
-{
-    QList<cPdfWord> line;
-    for (qsizetype i = panel.words.size() - 1; i >= 0; --i) {
-        const cPdfWord& word = panel.words[i];
-        if (!line.isEmpty() && std::abs(line.first().box.center().y() - word.box.center().y()) >= word.box.height() / 2)
-            break;
-        line.prepend(word);
-    }
-    return line;
-}
-
-// Whether the panel goes on with the paragraph the previous one ended in:
-// the previous panel's last line runs to the column's end, and the panel
-// starts in the font that line ends with.
-bool continuesParagraph(const cPdfPanel& previous, const cPdfPanel& panel)
-{
-    if (previous.words.isEmpty() || panel.words.isEmpty())
-        return false;
-    const QList<cPdfWord> line = lastLine(previous);
-    const double reach = line.last().box.right();
-    const bool full = reach >= previous.column.right() - 0.15 * previous.column.width();
-    const cPdfWord& first = panel.words.first();
-    return full && line.last().font == first.font && std::abs(line.last().size - first.size) < 0.1;
-}
-
 cPdfPanel panelOf(const cPdfPage& page, int pageNumber, int k, const cPageColumns& layout)
 {
     cPdfPanel panel;
@@ -159,7 +132,7 @@ double visibleWidth(const cPdfPicture& picture, const cPdfPanel& panel)
 }
 
 // The differences of one imposed panel from its source panel.
-void comparePanels(const cPdfPanel& source, const cPdfPanel& imposed, bool continuing, QStringList& differences)
+void comparePanels(const cPdfPanel& source, const cPdfPanel& imposed, QStringList& differences)
 {
     const QString label = "source " + where(source) + " printed at " + where(imposed) + ": ";
     QStringList sourceWords;
@@ -187,7 +160,7 @@ void comparePanels(const cPdfPanel& source, const cPdfPanel& imposed, bool conti
         if (std::abs(shown - printed) > kTolerance)
             differences << label + QStringLiteral("picture %1 shows %2 pt wide against %3 pt").arg(i + 1).arg(shown).arg(printed);
     }
-    if (continuing || source.words.isEmpty())
+    if (source.words.isEmpty())
         return;
     const QPointF from(source.column.left(), source.words.first().box.top());
     const QPointF to(imposed.column.left(), imposed.words.first().box.top());
@@ -352,8 +325,7 @@ QStringList compareImposed(const QString& sourcePdf, const QString& imposedPdf, 
                     differences << "the empty slot at " + where(printed) + " shows \"" + printed.text().left(60) + "\"";
                 continue;
             }
-            const bool continuing = n > 1 && continuesParagraph(panels[n - 2], panels[n - 1]);
-            comparePanels(panels[n - 1], printed, continuing, differences);
+            comparePanels(panels[n - 1], printed, differences);
         }
     }
     return differences;

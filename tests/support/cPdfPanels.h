@@ -69,12 +69,6 @@ QList<QList<int>> foldedSides(int printFormat, int panels);
 // relative to the panel, in the same fonts, and the same pictures as wide
 // as they show in the source. Returns the differences, empty when there is
 // none.
-//
-// A panel that begins in the middle of a paragraph (its first line goes on
-// with the font of the previous panel's last, full line) is compared by its
-// words, their order and its pictures only: the imposition rebuilds such a
-// paragraph's start without its style, and the fonts of those panels are
-// checked once the sheets are composed from the source PDF itself.
 QStringList compareImposed(const QString& sourcePdf, const QString& imposedPdf, int printFormat,
                            const cPageColumns& layout);
 

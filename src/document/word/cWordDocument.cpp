@@ -1,6 +1,8 @@
 #include "document/word/cWordDocument.h"
 
 #include "document/word/wordImpl.h"
+#include "infra/cFailure.h"
+#include "infra/mPrintJob.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -103,20 +105,6 @@ Reference<awt::XWindow> windowOf(const cDocState& doc)
     return frame.is() ? frame->getContainerWindow() : Reference<awt::XWindow>();
 }
 
-// lp gives the same answer for a missing queue and a missing scheduler;
-// lpstat tells them apart.
-bool cupsSchedulerRunning()
-{
-    QProcess lpstat;
-    lpstat.start("lpstat", {"-r"});
-    if (!lpstat.waitForFinished(10000)) {
-        lpstat.kill();
-        lpstat.waitForFinished(1000);
-        return false;
-    }
-    return !QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains("not running");
-}
-
 constexpr double kPointsPerPixel = 0.75; // 96 pixels to the inch
 
 QString filterFor(WdSaveFormat format)
@@ -208,27 +196,14 @@ void cWordDocument::PrintOut()
     const auto session = mDoc->session();
     const QString pdf = session->profile->path() + "/print-" + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".pdf";
     ExportAsPDF(pdf);
-
-    QStringList args;
-    if (!session->printer.isEmpty())
-        args << "-d" << session->printer;
-    args << "-t" << QFileInfo(mDoc->fullName.isEmpty() ? pdf : mDoc->fullName).fileName() << pdf;
-    QProcess lp;
-    lp.start(session->printProgram, args);
-    if (!lp.waitForStarted(10000))
-        raiseWord("Printing failed: " + session->printProgram + " could not be started (Debian package cups-client).");
-    if (!lp.waitForFinished(60000)) {
-        lp.kill();
-        lp.waitForFinished(5000);
-        raiseWord("Printing failed: " + session->printProgram + " did not finish within 60 s.");
+    const QString title = QFileInfo(mDoc->fullName.isEmpty() ? pdf : mDoc->fullName).fileName();
+    try {
+        PrintPdfFile(pdf, title, session->printer, {}, session->printProgram);
+    } catch (const cFailure& failure) {
+        QFile::remove(pdf);
+        raiseWord(failure.description());
     }
     QFile::remove(pdf);
-    if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
-        const QString said = QString::fromLocal8Bit(lp.readAllStandardError() + lp.readAllStandardOutput()).trimmed();
-        if (!cupsSchedulerRunning())
-            raiseWord("Printing failed: the CUPS print service (cupsd) is not running" + (said.isEmpty() ? QString() : " (" + said + ")") + ".");
-        raiseWord("Printing failed: " + (said.isEmpty() ? QString("lp ended with code %1").arg(lp.exitCode()) : said));
-    }
 }
 
 bool cWordDocument::Close()
@@ -295,82 +270,6 @@ int cWordDocument::ComputeStatisticsPages() const
     return mDoc->run("count the pages", [&] { return mDoc->pageCount(); });
 }
 
-QList<cWordPageSplit> cWordDocument::PageSplits(double rightOf) const
-{
-    return mDoc->run("split the pages", [&] {
-        QList<cWordPageSplit> result;
-        Reference<text::XTextViewCursor> view = mDoc->viewCursor();
-        Reference<text::XPageCursor> pages(view, UNO_QUERY_THROW);
-        Reference<beans::XPropertySet> viewProps(view, UNO_QUERY_THROW);
-        Reference<text::XTextCursor> was = mDoc->copyOf(view);
-        pages->jumpToLastPage();
-        const sal_Int16 last = pages->getPage();
-
-        // page starts, measured from one to the next
-        Reference<text::XTextCursor> walker = mDoc->text->createTextCursor();
-        walker->gotoStart(false);
-        long walked = 0;
-        std::vector<Reference<text::XTextCursor>> starts;
-        for (sal_Int16 page = 1; page <= last; ++page) {
-            pages->jumpToPage(page);
-            pages->jumpToStartOfPage();
-            Reference<text::XTextCursor> start = mDoc->copyOf(view->getStart());
-            walker->gotoRange(start->getStart(), true);
-            walked += mDoc->lengthOf(walker);
-            walker->collapseToEnd();
-            cWordPageSplit split;
-            split.start = walked;
-            result << split;
-            starts.push_back(start);
-        }
-        Reference<text::XTextCursor> end = mDoc->text->createTextCursor();
-        end->gotoEnd(false);
-        walker->gotoRange(end->getStart(), true);
-        const long documentEnd = walked + mDoc->lengthOf(walker);
-
-        sal_Int32 margin = 0;
-        for (sal_Int16 page = 1; page <= last; ++page) {
-            cWordPageSplit& split = result[page - 1];
-            const long pageEnd = page < last ? result[page].start : documentEnd;
-            mDoc->pageStyleAt(starts[page - 1]->getStart())->getPropertyValue(OUString("LeftMargin")) >>= margin;
-            // the probe moves by the difference only: one call a step
-            Reference<text::XTextCursor> probe = starts[page - 1];
-            long at = 0;
-            auto rightAt = [&](long offset) {
-                for (long rest = offset - at; rest != 0;) {
-                    const sal_Int16 step = sal_Int16(std::clamp(rest, -32767L, 32767L));
-                    if (!(step > 0 ? probe->goRight(step, false) : probe->goLeft(sal_Int16(-step), false)))
-                        raiseWord("A position of the page split lies outside the text.");
-                    rest -= step;
-                }
-                at = offset;
-                view->gotoRange(probe->getStart(), false);
-                return toPoints(view->getPosition().X + margin) > rightOf;
-            };
-            // the first position right of the line lies in (low - 1, high]
-            long low = 0;
-            long high = pageEnd - split.start - (page < last ? 1 : 0);
-            if (high < 0 || !rightAt(high))
-                continue;
-            while (low < high) {
-                const long middle = low + (high - low) / 2;
-                if (rightAt(middle))
-                    high = middle;
-                else
-                    low = middle + 1;
-            }
-            rightAt(high);
-            split.rightStart = split.start + high;
-            Reference<text::XTextTable> table;
-            viewProps->getPropertyValue(OUString("TextTable")) >>= table;
-            split.rightInTable = table.is();
-        }
-        view->gotoRange(was->getStart(), false);
-        view->gotoRange(was->getEnd(), true);
-        return result;
-    });
-}
-
 // -------------------------------------------------------------- page setup
 
 cWordPageSetup::cWordPageSetup(std::shared_ptr<cDocState> doc) : mDoc(std::move(doc)) {}
@@ -430,6 +329,43 @@ int cWordPageSetup::TextColumns() const
         Reference<text::XTextColumns> columns;
         mDoc->firstPageStyle()->getPropertyValue(OUString("TextColumns")) >>= columns;
         return columns.is() ? std::max(1, int(columns->getColumnCount())) : 1;
+    });
+}
+
+QList<std::pair<double, double>> cWordPageSetup::TextColumnSpans() const
+{
+    return mDoc->run("read the page columns", [&] {
+        Reference<beans::XPropertySet> page = mDoc->firstPageStyle();
+        const double left = toPoints(get<sal_Int32>(page, "LeftMargin"));
+        const double textWidth = toPoints(get<sal_Int32>(page, "Width")) - left - toPoints(get<sal_Int32>(page, "RightMargin"));
+        Reference<text::XTextColumns> columns;
+        page->getPropertyValue(OUString("TextColumns")) >>= columns;
+        const uno::Sequence<text::TextColumn> all = columns.is() ? columns->getColumns() : uno::Sequence<text::TextColumn>();
+        const double reference = columns.is() ? double(columns->getReferenceValue()) : 0;
+        if (all.getLength() < 2 || reference <= 0)
+            return QList<std::pair<double, double>>{{left, left + textWidth}};
+        QList<std::pair<double, double>> spans;
+        Reference<beans::XPropertySet> properties(columns, UNO_QUERY);
+        if (properties.is() && get<bool>(properties, "IsAutomatic")) {
+            // columns of equal width, the distance apart; the office reports
+            // them as equal shares with the distance split into margins, but
+            // lays them out this way
+            const double gap = toPoints(get<sal_Int32>(properties, "AutomaticDistance"));
+            const int count = int(all.getLength());
+            const double width = (textWidth - (count - 1) * gap) / count;
+            for (int k = 0; k < count; ++k)
+                spans.append({left + k * (width + gap), left + k * (width + gap) + width});
+            return spans;
+        }
+        // widths are shares of the reference value; a column's margins are
+        // in the page's own unit
+        double x = left;
+        for (const text::TextColumn& column : all) {
+            const double width = textWidth * column.Width / reference;
+            spans.append({x + toPoints(column.LeftMargin), x + width - toPoints(column.RightMargin)});
+            x += width;
+        }
+        return spans;
     });
 }
 

@@ -34,6 +34,10 @@ public:
     void setOrientation(WdOrientation orientation);
     int TextColumns() const;
     void setTextColumns(int count, double spacingPoints = 18);
+    // Where each text column of the page stands: its left and right edge in
+    // points from the page's left edge (one column between the margins when
+    // the page has no columns).
+    QList<std::pair<double, double>> TextColumnSpans() const;
 
     // Made by the layer.
     explicit cWordPageSetup(std::shared_ptr<wordImpl::cDocState> doc);
@@ -187,15 +191,6 @@ private:
 };
 
 // One open document of an application. Copies refer to the same document.
-// One page of the laid-out document, split by a vertical line: where the
-// page begins, and its first position right of the line (-1 when nothing on
-// the page stands right of it), which then lies in a table or not.
-struct cWordPageSplit {
-    long start = 0;
-    long rightStart = -1;
-    bool rightInTable = false;
-};
-
 class cWordDocument {
 public:
     QString FullName() const;
@@ -222,11 +217,6 @@ public:
     // The whole main text.
     cWordRange Content() const;
     int ComputeStatisticsPages() const;
-    // Every page in order, split at rightOf points from the left edge of the
-    // page. What Information 5 tells position by position, answered in few
-    // calls: each page is halved instead of walked, so its text must cross
-    // the line once, as two text columns do in reading order.
-    QList<cWordPageSplit> PageSplits(double rightOf) const;
 
     bool operator==(const cWordDocument& other) const { return mDoc == other.mDoc; }
 

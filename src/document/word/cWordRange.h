@@ -200,17 +200,6 @@ public:
     // the selection's start is inside a table, else 0.
     double Information(WdInformation type) const;
 
-    // The line walk of the column scans in one operation, answering what
-    // GoTo next line and Information 5, 8 and 12 answer line by line. From
-    // the selection's line (included) it goes line by line in reading order
-    // to the first line that is the top line of a text column (Information 8
-    // <= 0), outside a table, and starts right of rightOf (Information 5 >
-    // rightOf; pass a negative value for any column). It gives up at the last
-    // line of the text, at a line beyond page lastPage (when lastPage > 0)
-    // or after maxLines lines. Returns whether such a line was found; the
-    // selection ends collapsed at the start of the line found, or of the
-    // last line looked at.
-    bool GoToColumnTop(double rightOf = -1, int lastPage = 0, long maxLines = 10000);
 
     // One step smaller or larger, as the word processor's own font size
     // steps.

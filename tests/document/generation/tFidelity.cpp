@@ -234,17 +234,14 @@ TEST_P(FidelityTest, ImposedDemoBookletsShowEveryPanelOfTheDocument)
     const QString triFold = pageTemplateGuid(cPageTemplate::kTriFold);
     setup->execute({"UPDATE tbBrelIncludeSettings SET IncludeContent=0 WHERE ComponentID=200 AND PageTemplateGUID=?",
                     {triFold}});
-    // A table ahead of a column's split point displaces the rebuild's split
-    // (the page scan counts the table's text among positions its cursor
-    // steps over at once); the half-sheet's readings stand behind its only
-    // split. Composing the sheets from the source PDF takes tables anywhere.
+    // Tables stand anywhere, also across a column end.
     const struct {
         const char* name;
         int printFormat;
         QString pageTemplate;
         QString readings;
     } cases[] = {
-        {"booklet", cPageTemplate::kBooklet, pageTemplateGuid(cPageTemplate::kBooklet), paragraphs},
+        {"booklet", cPageTemplate::kBooklet, pageTemplateGuid(cPageTemplate::kBooklet), paragraphs + table},
         {"tri-fold", cPageTemplate::kTriFold, triFold, paragraphs},
         {"half-sheet", cPageTemplate::kHalfSheet, halfSheet, paragraphs + table},
     };

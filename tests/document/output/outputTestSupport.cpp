@@ -115,20 +115,10 @@ void cOutputTest::runOutput(cPrintWord& output, const QString& source, int print
         output.mCleanUp();
 }
 
-std::pair<double, double> cOutputTest::outputMargins(const cPrintWord& output)
-{
-    for (cWordDocument doc : sharedWord().Documents().items()) {
-        if (doc.FullName() == output.pTmpPrintFile)
-            return {doc.PageSetup().TopMargin(), doc.PageSetup().BottomMargin()};
-    }
-    ADD_FAILURE() << "the output document is not open";
-    return {0, 0};
-}
-
-QString cOutputTest::textBetween(const QString& document, long start, long end)
+QString cOutputTest::documentText(const QString& document)
 {
     cWordDocument doc = sharedWord().Documents().Open(document);
-    const QString text = doc.Range(start, end).Text();
+    const QString text = doc.Content().Text();
     doc.Close();
     return text;
 }

@@ -32,11 +32,9 @@ protected:
     // pdf is not empty); the copy is closed again unless keepOpen.
     void runOutput(cPrintWord& output, const QString& source, int printFormat, const QString& pdf,
                    bool cleanUp = true);
-    // The top and bottom margin of the run's output document, still open.
-    std::pair<double, double> outputMargins(const cPrintWord& output);
 
-    // The text of a document between two positions.
-    QString textBetween(const QString& document, long start, long end);
+    // The whole text of a document.
+    QString documentText(const QString& document);
     QString lastError() const;
 };
 

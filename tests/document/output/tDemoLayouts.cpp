@@ -2,7 +2,8 @@
 // paragraph, boxed service information, liturgy items after "Start") and
 // filled with numbered items: every panel of the source layout must stand,
 // word for word and in its fonts, at the place of the imposed sheet where it
-// is read once the sheet is printed double-sided and folded.
+// is read once the sheet is printed double-sided and folded. A table that
+// runs across pages imposes as any other content.
 
 #include "outputTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include "templates/cPageTemplate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,6 +27,7 @@ struct cDemoCase {
     int partsPerPage;
     int pages;      // of the source layout
     int extraItems; // added once the last page has begun
+    int tableRows = 0; // a table of that many rows first
 };
 
 const cDemoCase kDemoCases[] = {
@@ -33,6 +36,8 @@ const cDemoCase kDemoCases[] = {
     {"BookletOfSixteenPages", "Booklet.dot", cPageTemplate::kBooklet, 2, 16, 8},
     {"TriFold", "TriFold.dot", cPageTemplate::kTriFold, 3, 2, 12},
     {"HalfSheet", "HalfSheet.dot", cPageTemplate::kHalfSheet, 2, 1, 8},
+    // a table that runs across column and page ends
+    {"BookletWithATableAcrossPages", "Booklet.dot", cPageTemplate::kBooklet, 2, 4, 2, 90},
 };
 
 // The demo page templates, written once for the program's cases.
@@ -50,11 +55,25 @@ QString templatesFolder()
 
 class cDemoLayoutCases : public cOutputTest, public ::testing::WithParamInterface<cDemoCase> {
 protected:
-    // The template filled after "Start" with hymns until the layout has
-    // `pages` pages, and then with `extra` hymns more.
-    QString writeFromTemplate(const QString& templateFile, int pages, int extra)
+    // The template filled after "Start" with a table of `tableRows` rows
+    // and hymns until the layout has `pages` pages, and then with `extra`
+    // hymns more.
+    QString writeFromTemplate(const QString& templateFile, int pages, int extra, int tableRows)
     {
         cWordDocument doc = sharedWord().Documents().Open(QDir(templatesFolder()).filePath(templateFile));
+        if (tableRows > 0) {
+            QString rows;
+            for (int row = 1; row <= tableRows; ++row)
+                rows += QStringLiteral("<tr><td>Row %1</td><td>Response %1 of the people</td></tr>").arg(row);
+            const QString html = path("table.html");
+            QFile file(html);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(("<html><body><table border=1>" + rows + "</table></body></html>").toUtf8());
+            file.close();
+            cWordRange at = doc.Bookmarks().Item("Start");
+            at.Collapse(wdCollapseEnd);
+            at.InsertFile(html);
+        }
         fillWithHymns(doc, pages, extra);
         const QString file = path("source.doc");
         doc.SaveAs(file, wdFormatDocument);
@@ -68,11 +87,21 @@ protected:
 TEST_P(cDemoLayoutCases, EveryPanelIsReadInSequenceWhenFolded)
 {
     const cDemoCase& c = GetParam();
-    const QString source = writeFromTemplate(c.templateFile, c.pages, c.extraItems);
+    const QString source = writeFromTemplate(c.templateFile, c.pages, c.extraItems, c.tableRows);
     cWordDocument original = sharedWord().Documents().Open(source);
     original.ExportAsPDF(path("source.pdf"));
     original.Close();
     ASSERT_EQ(pdfPageCount(path("source.pdf")), c.pages);
+    if (c.tableRows > 0) {
+        auto pageOf = [&](const QString& text) {
+            for (int page = 1; page <= c.pages; ++page)
+                if (pdfText(path("source.pdf"), page).contains(text))
+                    return page;
+            return 0;
+        };
+        EXPECT_LT(pageOf("Response 1 of"), pageOf(QStringLiteral("Response %1 of").arg(c.tableRows)))
+            << "the table runs across a page end";
+    }
 
     cPrintWord output;
     runOutput(output, source, c.printFormat, path("imposed.pdf"));
@@ -83,8 +112,10 @@ TEST_P(cDemoLayoutCases, EveryPanelIsReadInSequenceWhenFolded)
 
     // Held against the source by the folding rule alone, from the two PDFs.
     const cPageColumns layout{c.partsPerPage, 36, 36};
-    EXPECT_EQ(compareImposed(path("source.pdf"), path("imposed.pdf"), c.printFormat, layout), QStringList());
-    EXPECT_EQ(clippedPictures(path("imposed.pdf"), layout), QStringList());
+    const QStringList differences = compareImposed(path("source.pdf"), path("imposed.pdf"), c.printFormat, layout);
+    EXPECT_TRUE(differences.isEmpty()) << qPrintable(differences.join('\n'));
+    const QStringList clipped = clippedPictures(path("imposed.pdf"), layout);
+    EXPECT_TRUE(clipped.isEmpty()) << qPrintable(clipped.join('\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, cDemoLayoutCases, ::testing::ValuesIn(kDemoCases),

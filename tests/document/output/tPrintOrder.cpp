@@ -15,8 +15,8 @@ std::vector<cPrintColumn> columnsOf(int count)
     for (int i = 1; i <= count; ++i) {
         cPrintColumn column;
         column.pColumnID = i;
-        column.pStart = i * 100;
-        column.pEnd = i * 100 + 50;
+        column.pPage = (i + 1) / 2;
+        column.pPageColumn = (i + 1) % 2;
         columns.push_back(column);
     }
     return columns;

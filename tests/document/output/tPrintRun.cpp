@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -145,6 +146,52 @@ TEST_F(cPrintRunTest, PrintsThroughCups)
     EXPECT_EQ(pages, 2);
 }
 
+// The booklet asks the queue to turn the sheet over its short edge when the
+// queue can; nothing else asks for a way of printing both sides.
+TEST_F(cPrintRunTest, BookletsAreTurnedOverTheShortEdgeWhereTheQueueCan)
+{
+    struct cDuplexCase {
+        int printFormat;
+        const char* queueOptions; // what lpoptions -l tells of the queue
+        bool shortEdge;
+    };
+    const cDuplexCase cases[] = {
+        {cPageTemplate::kBooklet, "Duplex/2-Sided Printing: *None DuplexNoTumble DuplexTumble", true},
+        {cPageTemplate::kBooklet, "PageSize/Media Size: *A4 Letter", false},
+        {cPageTemplate::kTriFold, "Duplex/2-Sided Printing: *None DuplexNoTumble DuplexTumble", false},
+    };
+    // lp and lpoptions stand in for CUPS, found first on the path
+    const QString bin = path("bin");
+    QDir().mkpath(bin);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", (bin + ":" + QString::fromLocal8Bit(oldPath)).toLocal8Bit());
+    auto script = [&](const QString& name, const QString& body) {
+        QFile file(bin + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\n" + body).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("lp", "printf '%s\\n' \"$@\" > \"$0.args\"\n");
+    for (const cDuplexCase& c : cases) {
+        SCOPED_TRACE(c.queueOptions);
+        script("lpoptions", QString("echo '%1'\n").arg(c.queueOptions));
+        cPrintWord output;
+        output.pFileName = writeColumnsDocument("printed.doc", c.printFormat == cPageTemplate::kTriFold ? 3 : 2, 4, 4);
+        output.pTypeOfOutput = c.printFormat;
+        output.pWordApplication = sharedWord();
+        output.mPrint("ID_PRINT");
+        output.mCleanUp();
+        ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
+        QFile args(bin + "/lp.args");
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        const QStringList given = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(given.contains("sides=two-sided-short-edge"), c.shortEdge) << qPrintable(given.join(' '));
+        EXPECT_EQ(given.last(), output.imposedPdf());
+    }
+    qputenv("PATH", oldPath);
+}
+
 TEST_F(cPrintRunTest, RefusedJobSaysSoAndStillWritesThePdf)
 {
     cPrintWord output;
@@ -176,9 +223,9 @@ TEST_F(cPrintRunTest, OfficeDyingMidRunLeavesTheDocumentUntouched)
     prepare(output, path("out.pdf"));
     const QByteArray before = fileBytes(output.pFileName);
     bool killed = false;
-    progress.onValue = [&](int value) {
-        // the second panel of the rebuild
-        if (!killed && value == 2 && status.text == sorvand::uiText(1174) && output.officeProcessId() > 0) {
+    progress.onValue = [&](int) {
+        // as the office is about to export the copy
+        if (!killed && status.text == sorvand::uiText(1173) && output.officeProcessId() > 0) {
             ::kill(pid_t(output.officeProcessId()), SIGKILL);
             killed = true;
             QThread::msleep(300);

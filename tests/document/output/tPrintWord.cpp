@@ -4,6 +4,8 @@
 
 #include "outputTestSupport.h"
 
+#include "../word/cWordTestEnvironment.h"
+
 #include "document/cPrintWord.h"
 #include "infra/CErrHandler.h"
 #include "resources/cStringTable.h"
@@ -42,7 +44,7 @@ const cScanCase kScanCases[] = {
 
 class cColumnScanCases : public cOutputTest, public ::testing::WithParamInterface<cScanCase> {};
 
-TEST_P(cColumnScanCases, FindsEveryColumnWithItsText)
+TEST_P(cColumnScanCases, FindsEveryColumnOfTheLayout)
 {
     const cScanCase& c = GetParam();
     const QString source = writeColumnsDocument("source.doc", c.textColumns, c.columns, c.lines);
@@ -51,24 +53,21 @@ TEST_P(cColumnScanCases, FindsEveryColumnWithItsText)
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
     EXPECT_EQ(output.pageCount(), c.pages);
     ASSERT_EQ(int(output.columns().size()), c.found);
-    for (const cPrintColumn& column : output.columns()) {
-        SCOPED_TRACE(column.pColumnID);
-        EXPECT_LT(column.pStart, column.pEnd);
-        EXPECT_EQ(columnsIn(textBetween(source, column.pStart, column.pEnd)), QList<int>{column.pColumnID});
-        EXPECT_EQ(column.pStyleLastLine, "Standard") << "the default paragraph style of the made-up document";
+    // in reading order: page by page, left to right
+    for (int i = 0; i < c.found; ++i) {
+        const cPrintColumn& column = output.columns()[size_t(i)];
+        EXPECT_EQ(column.pColumnID, i + 1);
+        EXPECT_EQ(column.pPage, i / c.textColumns + 1) << "column " << i + 1;
+        EXPECT_EQ(column.pPageColumn, i % c.textColumns) << "column " << i + 1;
     }
-    // columns follow each other without a gap beyond the paragraph end
-    for (size_t i = 1; i < output.columns().size(); ++i)
-        EXPECT_EQ(output.columns()[i].pStart, output.columns()[i - 1].pEnd + 1);
-    EXPECT_EQ(output.columns().back().pEnd, output.pEndOfDocument);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, cColumnScanCases, ::testing::ValuesIn(kScanCases),
                          [](const ::testing::TestParamInfo<cScanCase>& info) { return std::string(info.param.name); });
 
 // Columns that flow from one into the next (no breaks, paragraphs wrapping
-// across column ends): the scan finds them where the layout puts them, and
-// the imposed tri-fold loses no character at any column boundary.
+// across column ends): the imposed tri-fold loses no character at any
+// column boundary and shows none twice.
 TEST_F(cPrintWordTest, FlowingTextSplitsWhereTheLayoutBreaks)
 {
     const QString source = writeFlowingDocument("flow.doc", 3, 80);
@@ -77,17 +76,13 @@ TEST_F(cPrintWordTest, FlowingTextSplitsWhereTheLayoutBreaks)
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
     ASSERT_GE(output.columns().size(), 4u);
     ASSERT_LE(output.columns().size(), 6u);
-    QString joined;
-    for (const cPrintColumn& column : output.columns())
-        joined += textBetween(source, column.pStart, column.pEnd + 1);
-    EXPECT_EQ(joined, textBetween(source, 0, output.pEndOfDocument + 1)) << "the columns cover the text in order";
 
     // panels in reading order: page 1 holds 5, 6, 1 and page 2 holds 2, 3, 4
     const QString pdf = path("out.pdf");
     const QString read = pdfText(pdf, 1, 2, 3) + pdfText(pdf, 2, 0, 3) + pdfText(pdf, 2, 1, 3)
                          + pdfText(pdf, 2, 2, 3) + pdfText(pdf, 1, 0, 3) + pdfText(pdf, 1, 1, 3);
     const auto squeezed = [](QString text) { return text.remove(QRegularExpression("\\s+")); };
-    EXPECT_EQ(squeezed(read), squeezed(textBetween(source, 0, output.pEndOfDocument)));
+    EXPECT_EQ(squeezed(read), squeezed(documentText(source)));
 }
 
 // ------------------------------------------------------- imposed PDF layout
@@ -151,24 +146,19 @@ TEST_F(cPrintWordTest, PlainIsPrintedUnchangedWithItsMargins)
     EXPECT_NEAR(topMarginOfPdfText(path("plain.pdf")), 31, 3) << "the plain format keeps its margins";
 }
 
-// The folded formats win room: above 30 points the top margin loses 10,
-// the bottom 15; 30 stays.
-TEST_F(cPrintWordTest, FoldedFormatsReduceMarginsAboveThirtyPoints)
+// The panels are the source's own columns: the folded formats keep the
+// page's margins (the text starts as high as in the document's own PDF).
+TEST_F(cPrintWordTest, FoldedFormatsKeepTheMargins)
 {
-    struct cMargins {
-        double top;
-        double bottom;
-        double expectedTop;
-        double expectedBottom;
-    };
-    for (const cMargins& m : {cMargins{31, 31, 21, 16}, cMargins{30, 30, 30, 30}, cMargins{50, 45, 40, 30}}) {
-        const QString source = writeColumnsDocument("margins.doc", 2, 2, 2, m.top, m.bottom);
+    for (double top : {31.0, 50.0}) {
+        const QString source = writeColumnsDocument("margins.doc", 2, 2, 2, top, 36);
+        cWordDocument original = sharedWord().Documents().Open(source);
+        original.ExportAsPDF(path("margins.pdf"));
+        original.Close();
         cPrintWord output;
-        runOutput(output, source, cPageTemplate::kHalfSheet, QString(), false);
+        runOutput(output, source, cPageTemplate::kHalfSheet, path("half.pdf"));
         ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
-        EXPECT_NEAR(outputMargins(output).first, m.expectedTop, 0.1) << m.top;
-        EXPECT_NEAR(outputMargins(output).second, m.expectedBottom, 0.1) << m.bottom;
-        output.mCleanUp();
+        EXPECT_NEAR(topMarginOfPdfText(path("half.pdf")), topMarginOfPdfText(path("margins.pdf")), 0.1) << top;
     }
 }
 
@@ -216,11 +206,14 @@ TEST_F(cPrintWordTest, BookletPageWithAnEmptyRightHalfKeepsItsPlace)
     runOutput(output, source, cPageTemplate::kBooklet, path("out.pdf"));
     ASSERT_TRUE(output.pOutputDone) << qPrintable(lastError());
     ASSERT_EQ(output.columns().size(), 6u);
-    EXPECT_FALSE(output.columns()[1].pEnd > output.columns()[1].pStart) << "page 1's right half is empty";
-    for (int i : {0, 2, 3, 4, 5}) {
-        const int expected = i == 0 ? 1 : i;
-        EXPECT_EQ(columnsIn(textBetween(source, output.columns()[i].pStart, output.columns()[i].pEnd)),
-                  QList<int>{expected})
-            << "column " << i + 1;
+    // panels 1 .. 6 show the document's columns 1, (none), 2, 3, 4, 5
+    const QList<QList<int>> sides = {{0, 1}, {0, 0}, {5, 2}, {3, 4}};
+    ASSERT_EQ(pdfPageCount(path("out.pdf")), sides.size());
+    for (int page = 1; page <= sides.size(); ++page) {
+        for (int part = 0; part < 2; ++part) {
+            const int column = sides[page - 1][part];
+            EXPECT_EQ(columnsIn(pdfText(path("out.pdf"), page, part, 2)), column ? QList<int>{column} : QList<int>{})
+                << "page " << page << ", part " << part + 1;
+        }
     }
 }
