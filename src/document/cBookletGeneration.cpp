@@ -65,24 +65,28 @@ cOutcome cBookletGeneration::mRun()
     if (pHost.pRootPath.isEmpty())
         pHost.pRootPath = pHost.templateRoot();
     trace("Entry 1: generateNewDocument");
-    if (cOutcome read = readServiceWithItems(pHost, pServiceID,
-                                             cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
-                                             nullptr, pTList, pService);
-        !read)
-        return read;
+    if (!pOrderGiven) {
+        if (cOutcome read = readServiceWithItems(pHost, pServiceID,
+                                                 cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
+                                                 nullptr, pTList, pService);
+            !read)
+            return read;
+    }
 
     QString templateFile;
     QString firstName;
     if (cOutcome page = readPageTemplate(templateFile, firstName); !page)
         return page;
 
-    cOutlineIncludeRules rules;
-    rules.pTList = &pTList;
-    setHostValues(rules, pHost);
-    rules.pLiturgyTemplateID =
-        originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode, pHost.pConnectionString, pService.pTemplateID);
-    rules.pRemoveOptionalItems = pRemoveOptionalItems;
-    rules.loadIncludeSettings(pPageTemplateGUID);
+    if (!pOrderGiven) {
+        cOutlineIncludeRules rules;
+        rules.pTList = &pTList;
+        setHostValues(rules, pHost);
+        rules.pLiturgyTemplateID = originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode,
+                                                             pHost.pConnectionString, pService.pTemplateID);
+        rules.pRemoveOptionalItems = pRemoveOptionalItems;
+        rules.loadIncludeSettings(pPageTemplateGUID);
+    }
 
     status(uiText(1034));
     cPrepareDocument prepare;
