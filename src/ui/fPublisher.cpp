@@ -291,10 +291,8 @@ void fPublisher::buildWidgets()
     mServicePanel = new QLabel(mLeftPane);
     mServicePanel->setObjectName("servicePanel");
     mServicePanel->setWordWrap(true);
+    mServicePanel->setTextFormat(Qt::RichText);
     mServicePanel->setMargin(6);
-    QFont serviceFont = mServicePanel->font();
-    serviceFont.setBold(true);
-    mServicePanel->setFont(serviceFont);
     mServicePanel->setFrameShape(QFrame::StyledPanel);
     leftLayout->addWidget(mServicePanel);
     mTabs = new QTabWidget(mLeftPane);
@@ -336,14 +334,11 @@ void fPublisher::buildWidgets()
     });
     outlineLayout->addWidget(mOutline, 1);
 
-    auto* filterRow = new QHBoxLayout;
     mShowAll = new QRadioButton(outlinePage);
     mShowPrinted = new QRadioButton(outlinePage);
     mShowAll->setChecked(true);
-    filterRow->addWidget(mShowAll);
-    filterRow->addWidget(mShowPrinted);
-    filterRow->addStretch(1);
-    outlineLayout->addLayout(filterRow);
+    outlineLayout->addWidget(mShowAll);
+    outlineLayout->addWidget(mShowPrinted);
     connect(mShowPrinted, &QRadioButton::toggled, this, [this](bool on) {
         if (!mLoading)
             showPrintedRowsOnly(on);
@@ -419,7 +414,7 @@ void fPublisher::buildWidgets()
     connect(mView, &cDocumentView::beforeNavigate, this, &fPublisher::onPreviewLink);
     mSplitter->setStretchFactor(0, 0);
     mSplitter->setStretchFactor(1, 1);
-    mSplitter->setSizes({300, 900});
+    mSplitter->setSizes({340, 860});
 
     // Status bar: panel 1 texts, panel 2 the progress.
     mStatusText = new QLabel(this);
@@ -449,6 +444,10 @@ void fPublisher::captionControls()
     mRemoveOptional->setText(uiText(1190));
     mFindScores->setText(uiText(1188));
     mRemoveLineBreaks->setText(uiText(1189));
+    // Long options may be cut at the pane's edge: the tooltip says it all.
+    for (QWidget* option : std::initializer_list<QWidget*>{mIncludeTitle, mIncludeContent, mIncludeScore,
+                                                           mRemoveOptional, mRemoveLineBreaks})
+        option->setToolTip(static_cast<QAbstractButton*>(option)->text());
     mTabs->setTabText(0, uiText(1022));
     mTabs->setTabText(1, uiText(1023));
     mTabs->setTabText(2, uiText(1024));
@@ -544,11 +543,12 @@ bool fPublisher::loadService()
 void fPublisher::readService()
 {
     const QString caption = dateCaption(mOpen.pService, pVersion);
-    QString text = caption;
+    QString text;
     if (!mOpen.pService.pFeast.isEmpty())
-        text += "\n" + mOpen.pService.pFeast;
+        text += "<div style='font-size:large; font-weight:bold'>" + mOpen.pService.pFeast.toHtmlEscaped() + "</div>";
+    text += "<div>" + caption.toHtmlEscaped() + "</div>";
     if (!mOpen.pService.pLocation.isEmpty())
-        text += "\n" + mOpen.pService.pLocation;
+        text += "<div style='color:#606060'>" + mOpen.pService.pLocation.toHtmlEscaped() + "</div>";
     mServicePanel->setText(text);
     setWindowTitle((pAppTitle.isEmpty() ? gAppTitle() : pAppTitle) + QStringLiteral(" \u2013 ") + caption);
 }

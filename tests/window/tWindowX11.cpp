@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QWindow>
 
 // The window as the host uses it, with the office: a booklet generated,
@@ -62,6 +63,16 @@ protected:
         waitFor([] { return false; }, milliseconds);
     }
 
+    // The window as the screen shows it, kept in out/screenshots.
+    static void saveScreenshot(QWidget& window, const QString& name)
+    {
+        QDir().mkpath(SORVAND_SCREENSHOT_DIR);
+        const QRect area = window.frameGeometry();
+        window.screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(QString(SORVAND_SCREENSHOT_DIR) + "/" + name);
+    }
+
     static int documentsOfService(const cDemoSite& demo, int service)
     {
         cHostContext host;
@@ -94,6 +105,11 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
 
     // Generate the booklet: the document is shown with the document tools on.
     ASSERT_TRUE(w->pressTemplate(demo.pageTemplate(1)));
+    w->tabs()->setCurrentIndex(1);
+    w->clickRow(1);
+    settle(300);
+    saveScreenshot(*w, "window-outline.png");
+    w->tabs()->setCurrentIndex(0);
     const int before = documentsOfService(demo, 1);
     w->runCommand("ID_GENERATE_DOCUMENT");
     ASSERT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
@@ -122,11 +138,7 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     }
     EXPECT_GT(colours.size(), 16);
     EXPECT_GT(dark, 50);
-    QDir().mkpath(SORVAND_SCREENSHOT_DIR);
-    const QRect area = w->frameGeometry();
-    w->screen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .save(QString(SORVAND_SCREENSHOT_DIR) + "/window-generated.png");
+    saveScreenshot(*w, "window-generated.png");
 
     // Grow, then save.
     const QDateTime saved = QFileInfo(document->pDocument.pFileFullPath).lastModified();
