@@ -2,9 +2,10 @@
 // and templates shown; the office is not started yet, goal 1 s), pressing a
 // page template (goal 100 ms), and generating the booklet until it is shown
 // in the window against the same generation into a hidden office as
-// `sorvand generate` makes it (goal: 1.3 times or less). Each figure is the
-// median of several rounds; the generations are compared with their office
-// running (a first round starts it and is not counted).
+// `sorvand generate` makes it (goal: 1.3 times or less), with the stages of
+// both. Each figure is the median of several rounds; the generations are
+// compared with their office running (a first round starts it and is not
+// counted).
 
 #include "benchParish.h"
 #include "benchTiming.h"
@@ -16,12 +17,14 @@
 #include "ui/fPublisher.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -43,6 +46,35 @@ void waitExposed(QWidget& window)
         QThread::msleep(1);
     }
     QApplication::processEvents();
+}
+
+// The stages of one generation, from its trace lines: preparing (until the
+// load), loading into the preview, merging, writing the items and saving.
+struct cStages {
+    std::vector<double> load, merge, items;
+    void add(const std::map<QString, qint64>& at)
+    {
+        load.push_back(at.at("After .mLoadDocument") - at.at("Before .mLoadDocument"));
+        merge.push_back(at.at("After .mdoMerge") - at.at("After .mLoadDocument"));
+        items.push_back(at.at("After .mGenerateDocument") - at.at("After .mdoMerge"));
+    }
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+};
+
+cOutcome tracedRun(cEngine& engine, cBookletGeneration& generation, cStages& stages)
+{
+    std::map<QString, qint64> at;
+    QElapsedTimer clock;
+    clock.start();
+    generation.pTrace = [&](const QString& line) { at[line] = clock.elapsed(); };
+    const cOutcome run = engine.generate(generation);
+    if (run)
+        stages.add(at);
+    return run;
 }
 
 void settle()
@@ -119,15 +151,30 @@ int main(int argc, char** argv)
         window->runCommand("ID_GENERATE_DOCUMENT");
         QApplication::processEvents();
     });
-    window.reset();
 
-    // The same booklet without a window, as `sorvand generate` makes it.
+    // The same road into the window's view, stage by stage.
     cHostContext host;
     host.pTeskIniFile = parish.iniFile();
     host.pVersion = 47;
     host.pUser = 1;
     cEngine engine(host);
+    cStages inView;
+    int viewDocument = 0;
+    for (int round = 0; round < kGenerateRounds; ++round) {
+        cBookletGeneration generation;
+        generation.pServiceID = 1;
+        generation.pPageTemplateGUID = booklet;
+        generation.pDocumentID = viewDocument;
+        generation.pPreview = &window->documentView().preview();
+        generated = tracedRun(engine, generation, inView) && generated;
+        viewDocument = generation.pPublisherDocument.pDocument.pID;
+        settle();
+    }
+    window.reset();
+
+    // The same booklet without a window, as `sorvand generate` makes it.
     cDocumentPreview preview;
+    cStages withoutView;
     int documentID = 0;
     auto hidden = [&] {
         cBookletGeneration generation;
@@ -135,7 +182,7 @@ int main(int argc, char** argv)
         generation.pPageTemplateGUID = booklet;
         generation.pDocumentID = documentID;
         generation.pPreview = &preview;
-        generated = engine.generate(generation) && generated;
+        generated = tracedRun(engine, generation, withoutView) && generated;
         documentID = generation.pPublisherDocument.pDocument.pID;
     };
     hidden();
@@ -150,5 +197,12 @@ int main(int argc, char** argv)
     std::printf("generate to shown in the window: %7.1f ms\n", shown);
     std::printf("generate without a window:      %7.1f ms\n", command);
     std::printf("ratio window / command:         %7.2f (goal 1.30)\n", shown / command);
+    std::printf("stages (in the view / hidden):\n");
+    std::printf("  load the document:            %7.1f / %7.1f ms\n", cStages::median(inView.load),
+                cStages::median(withoutView.load));
+    std::printf("  merge the service's fields:   %7.1f / %7.1f ms\n", cStages::median(inView.merge),
+                cStages::median(withoutView.merge));
+    std::printf("  write the items and save:     %7.1f / %7.1f ms\n", cStages::median(inView.items),
+                cStages::median(withoutView.items));
     return 0;
 }
