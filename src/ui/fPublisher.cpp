@@ -5,6 +5,7 @@
 #include "document/cTeskPublisherDocument.h"
 #include "infra/CProgramSettings.h"
 #include "infra/CWinHelp.h"
+#include "infra/COSInfo.h"
 #include "infra/cAppInfo.h"
 #include "infra/cErrFrame.h"
 #include "infra/cGlobals.h"
@@ -29,6 +30,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QTemporaryFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -412,8 +416,33 @@ void fPublisher::buildWidgets()
     mView = new cDocumentView(right);
     mView->setMinimumSize(320, 240);
     connect(mView, &cDocumentView::beforeNavigate, this, &fPublisher::onPreviewLink);
+    // The imposed sheets of a preview, shown beside the document (which
+    // stays mapped: the office's window must not be hidden).
+    mSheetPane = new QWidget(mSplitter);
+    auto* sheetLayout = new QVBoxLayout(mSheetPane);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->setSpacing(2);
+    auto* sheetHeader = new QHBoxLayout;
+    auto* sheetTitle = new QLabel(mSheetPane);
+    sheetTitle->setObjectName("sheetTitle");
+    auto* closeSheets = new QToolButton(mSheetPane);
+    closeSheets->setIcon(QIcon::fromTheme("window-close"));
+    closeSheets->setAutoRaise(true);
+    connect(closeSheets, &QToolButton::clicked, mSheetPane, &QWidget::hide);
+    sheetHeader->addWidget(sheetTitle, 1);
+    sheetHeader->addWidget(closeSheets);
+    sheetLayout->addLayout(sheetHeader);
+    mSheets = new QPdfDocument(this);
+    mSheetView = new QPdfView(mSheetPane);
+    mSheetView->setDocument(mSheets);
+    mSheetView->setPageMode(QPdfView::PageMode::MultiPage);
+    mSheetView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    mSheetView->setPageSpacing(8);
+    sheetLayout->addWidget(mSheetView, 1);
+    mSheetPane->hide();
     mSplitter->setStretchFactor(0, 0);
     mSplitter->setStretchFactor(1, 1);
+    mSplitter->setStretchFactor(2, 1);
     mSplitter->setSizes({340, 860});
 
     // Status bar: panel 1 texts, panel 2 the progress.
@@ -970,8 +999,12 @@ void fPublisher::runCommand(const QString& id)
         mBusy = true;
         showHourglass();
         open->pProgressBar = mProgress.get();
-        open->mPrintDocument(id, mPrintFormat);
+        if (id == "ID_PRINT")
+            open->mPrintDocument(id, mPrintFormat);
+        else
+            previewSheets(*open);
         mProgress->finish();
+        setStatusText(QString());
         restoreCursor();
         mBusy = false;
     } else if (id == "ID_OPEN_IN_MSWORD") {
@@ -994,6 +1027,7 @@ void fPublisher::generateNewDocument()
         return;
     mBusy = true;
     showHourglass();
+    mSheetPane->hide();
     try {
         int documentID = 0;
         if (mDocument) {
@@ -1045,6 +1079,32 @@ void fPublisher::generateNewDocument()
         mBusy = false;
         frame.handle();
         emit generated(false);
+    }
+}
+
+// The preview shows the imposed sheets as they will be printed, in the
+// window: the output is written as PDF and drawn beside the document.
+void fPublisher::previewSheets(cTeskPublisherDocument& open)
+{
+    QTemporaryFile file(COSInfo::TempPath() + "sorvand-sheets-XXXXXX.pdf");
+    file.setAutoRemove(false);
+    if (!file.open())
+        return;
+    const QString pdf = file.fileName();
+    file.close();
+    AddGarbageFile(pdf);
+    open.pOutputPdfFile = pdf;
+    const bool written = open.mPrintDocument("ID_SHEETS", mPrintFormat);
+    open.pOutputPdfFile.clear();
+    if (!written)
+        return;
+    mSheets->load(pdf);
+    mSheetPane->findChild<QLabel*>("sheetTitle")->setText(uiText(1019) + QStringLiteral(" \u2013 ") + mDocumentTitle);
+    if (!mSheetPane->isVisible()) {
+        mSheetPane->show();
+        const QList<int> sizes = mSplitter->sizes();
+        const int shared = sizes.value(1) + sizes.value(2);
+        mSplitter->setSizes({sizes.value(0), shared / 2, shared - shared / 2});
     }
 }
 
@@ -1143,6 +1203,9 @@ void fPublisher::mUpdateToolbar(bool enabled)
 
 void fPublisher::updateToolbar(bool enabled)
 {
+    // Sheets of a document that is not shown any more are stale.
+    if (!enabled)
+        mSheetPane->hide();
     for (const char* id : cToolbar::documentTools())
         mToolbar.setEnabled(id, enabled);
 }

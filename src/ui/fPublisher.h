@@ -10,6 +10,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QPdfDocument;
+class QPdfView;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -104,6 +106,9 @@ public:
     QPushButton* findScoresCommand() const { return mFindScores; }
     QRadioButton* filterButton(bool printedOnly) const { return printedOnly ? mShowPrinted : mShowAll; }
     QWidget* listPane() const { return mListPane; }
+    // The imposed sheets of the last preview, beside the document.
+    QWidget* sheetPane() const { return mSheetPane; }
+    QPdfDocument* sheets() const { return mSheets; }
     // The item of a liturgy-list row in the outline.
     QTreeWidgetItem* outlineItem(int row) const;
     // The open publisher document, if any, and the same while the preview shows it.
@@ -138,6 +143,7 @@ private:
     void generateNewDocument();
     void goHome();
     void newDocument();
+    void previewSheets(cTeskPublisherDocument& open);
     void switchPanel(bool shown);
     void applyZoomTool(const QString& id);
     void applyZoomBox();
@@ -200,6 +206,9 @@ private:
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;
     cDocumentView* mView = nullptr;
+    QWidget* mSheetPane = nullptr;
+    QPdfDocument* mSheets = nullptr;
+    QPdfView* mSheetView = nullptr;
     QLabel* mStatusText = nullptr;
     QProgressBar* mProgressBar = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPdfDocument>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSet>
@@ -149,12 +150,21 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     EXPECT_FALSE(document->pIsDirty());
     EXPECT_GT(QFileInfo(document->pDocument.pFileFullPath).lastModified(), saved);
 
+    // The preview draws the imposed sheets beside the document.
+    w->runCommand("ID_PREVIEW");
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+    ASSERT_FALSE(w->sheetPane()->isHidden());
+    EXPECT_GT(w->sheets()->pageCount(), 0);
+    settle(800);
+    saveScreenshot(*w, "window-preview.png");
+
     // Generating again makes the same record again.
     w->runCommand("ID_GENERATE_DOCUMENT");
     ASSERT_NE(w->currentDocument(), nullptr);
     EXPECT_EQ(w->currentDocument()->pDocument.pID, id);
     EXPECT_EQ(documentsOfService(demo, 1), before + 1);
     EXPECT_TRUE(prompt->shown.empty());
+    EXPECT_TRUE(w->sheetPane()->isHidden()) << "the sheets of the document before are gone";
 
     // Another service: the changed booklet is saved on Yes, and the window
     // starts over on the new service.
