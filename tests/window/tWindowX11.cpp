@@ -11,12 +11,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QWindow>
 
 // The window as the host uses it, with the office: a booklet generated,
@@ -150,6 +152,23 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     EXPECT_FALSE(document->pIsDirty());
     EXPECT_GT(QFileInfo(document->pDocument.pFileFullPath).lastModified(), saved);
 
+    // An include option of a printed row, switched with the booklet shown,
+    // regenerates that item in the document.
+    int hymn = -1;
+    for (int row = 0; row < w->openService().pTList.ListCount() && hymn < 0; ++row) {
+        if (w->openService().pTList.ItemValues("ComponentID", row).toInt() == 200
+            && !w->openService().pTList.ItemText(row).startsWith('['))
+            hymn = row;
+    }
+    ASSERT_GE(hymn, 0);
+    w->clickRow(hymn);
+    ASSERT_TRUE(w->includeOption(2)->isChecked());
+    w->setIncludeOption(2, false);
+    EXPECT_TRUE(document->pIsDirty());
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+    w->runCommand("ID_SAVE");
+    EXPECT_FALSE(document->pIsDirty());
+
     // The preview draws the imposed sheets beside the document.
     w->runCommand("ID_PREVIEW");
     EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
@@ -165,6 +184,16 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     EXPECT_EQ(documentsOfService(demo, 1), before + 1);
     EXPECT_TRUE(prompt->shown.empty());
     EXPECT_TRUE(w->sheetPane()->isHidden()) << "the sheets of the document before are gone";
+
+    // Home shows the first template's page and turns the document tools off;
+    // generating again shows the booklet again.
+    w->runCommand("ID_HOME");
+    EXPECT_EQ(w->documentView().currentPage(), static_cast<QWidget*>(w->documentView().htmlView()));
+    EXPECT_FALSE(w->toolbar().tool("ID_GROW")->isEnabled());
+    w->runCommand("ID_GENERATE_DOCUMENT");
+    ASSERT_NE(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->currentDocument()->pDocument.pID, id);
+    EXPECT_TRUE(w->toolbar().tool("ID_GROW")->isEnabled());
 
     // Another service: the changed booklet is saved on Yes, and the window
     // starts over on the new service.
