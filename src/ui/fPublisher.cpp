@@ -372,7 +372,8 @@ void fPublisher::buildWidgets()
     mFindScores = new QPushButton(outlinePage);
     mFindScores->setIcon(QIcon::fromTheme("edit-find"));
     connect(mFindScores, &QPushButton::clicked, this, [this] {
-        if (mLoading || mBusy)
+        // The search changes the rows' settings: there are none before a template is pressed.
+        if (mLoading || mBusy || mPressed < 0)
             return;
         cOutlineIncludeRules rules;
         setHostValues(rules, hostContext());
@@ -718,8 +719,6 @@ void fPublisher::loadPageTemplates()
         mTemplateLayout->insertWidget(mTemplateLayout->count() - 1, button);
         mTemplateButtons.push_back(button);
     }
-    if (mOffer.pFilters.empty() && !mOffer.pTemplateGroupGUID.isEmpty())
-        showFailure(1025);
 }
 
 void fPublisher::pressTemplate(int index)
