@@ -810,6 +810,21 @@ void fPublisher::fillOutline()
     }
     mOutline->expandAll();
     mUdatePrintVisibility();
+
+    // The service's facts and staff; the pictures and clip art come with
+    // the resource commands.
+    mResources->clear();
+    const std::pair<int, const QStringList*> groups[] = {{1030, &mOpen.pFacts}, {1031, &mOpen.pStaff}};
+    const char* icons[] = {"documentinfo", "system-users"};
+    for (int g = 0; g < 2; ++g) {
+        auto* group = new QTreeWidgetItem(mResources, {uiText(groups[g].first)});
+        group->setIcon(0, QIcon::fromTheme(icons[g]));
+        for (const QString& line : *groups[g].second) {
+            if (!line.trimmed().isEmpty())
+                new QTreeWidgetItem(group, {line});
+        }
+    }
+    mResources->expandAll();
 }
 
 QTreeWidgetItem* fPublisher::outlineItem(int row) const

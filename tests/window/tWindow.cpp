@@ -90,6 +90,14 @@ TEST_F(cWindowTest, StartsOnTheDemoServiceWithOnlyThePanelAndShowAllPressed)
     EXPECT_EQ(checkedTemplate(w), -1);
     EXPECT_TRUE(w.servicePanel()->text().contains(w.openService().pService.pServiceType));
     EXPECT_TRUE(w.windowTitle().startsWith(uiText(1001)));
+    // The resources tab lists the service's facts and staff.
+    QTreeWidget* resources = qobject_cast<QTreeWidget*>(w.tabs()->widget(2));
+    ASSERT_NE(resources, nullptr);
+    ASSERT_EQ(resources->topLevelItemCount(), 2);
+    EXPECT_EQ(resources->topLevelItem(0)->text(0), uiText(1030));
+    EXPECT_GT(resources->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(resources->topLevelItem(1)->text(0), uiText(1031));
+    EXPECT_GT(resources->topLevelItem(1)->childCount(), 0);
 
     for (const cToolbar::cTool& tool : cToolbar::tools()) {
         const QString id = tool.id;

@@ -112,6 +112,9 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     w->clickRow(1);
     settle(300);
     saveScreenshot(*w, "window-outline.png");
+    w->tabs()->setCurrentIndex(2);
+    settle(200);
+    saveScreenshot(*w, "window-resources.png");
     w->tabs()->setCurrentIndex(0);
     const int before = documentsOfService(demo, 1);
     w->runCommand("ID_GENERATE_DOCUMENT");
