@@ -16,6 +16,7 @@
 #include "infra/mVBFileDisk.h"
 #include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
+#include "templates/cDocument.h"
 #include "templates/cOutlineIncludeRules.h"
 #include "ui/cDocumentView.h"
 
@@ -597,7 +598,7 @@ bool fPublisher::mReInitialize(int serviceID)
     cErrFrame frame("fPublisher.mReInitialize");
     bool result = false;
     try {
-        if (cTeskPublisherDocument* open = currentDocument()) {
+        if (cTeskPublisherDocument* open = shownDocument()) {
             if (open->pIsDirty()
                 && gPrompt().show("You have selected to open a new service in Sorvand. Save your current document first?",
                                   gAppTitle(), ePromptIcon::Question, ePromptButtons::YesNo)
@@ -609,10 +610,10 @@ bool fPublisher::mReInitialize(int serviceID)
         // The open booklet belongs to the old service: a later generation
         // must not make it again for the new one.
         if (mDocument) {
-            mView->Navigate(cDocumentPreview::kBlank);
             mDocument->pPublisherDocument.mCleanUp();
             mDocument.reset();
         }
+        mDocumentShown = false;
         mLoading = true;
         pServiceID = serviceID;
         mEngine = std::make_unique<cEngine>(hostContext());
@@ -632,9 +633,117 @@ bool fPublisher::mReInitialize(int serviceID)
     return result;
 }
 
-void fPublisher::mOpenExistingDocument(int)
+void fPublisher::mOpenExistingDocument(int documentID)
 {
-    // Opening a stored document comes with the documents list.
+    cErrFrame frame("fPublisher.mOpenExistingDocument");
+    try {
+        cDocument record;
+        cOutcome read = mEngine->readDocument(documentID, record);
+        // Only a booklet of this window's service opens here: generating it
+        // again would otherwise make it for the wrong service.
+        if (read && record.pEventID != pServiceID)
+            read = cOutcome::failed(QStringLiteral("Document %1 belongs to another service.").arg(documentID));
+        if (!read) {
+            gPrompt().show(read.reason(), gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
+            return;
+        }
+        openDocument(record);
+    } catch (...) {
+        frame.handle();
+    }
+}
+
+// The window's side of a publisher document: its settings, the outline it
+// regenerates items from, the status bar and the toolbar.
+void fPublisher::bindDocument(cBookletGeneration& holder)
+{
+    cTeskPublisherDocument& document = holder.pPublisherDocument;
+    document.pfParent = this;
+    document.mUpdateToolbar = [this](bool editable) {
+        mToolbar.setPressed("ID_OPEN_IN_MSWORD", false);
+        updateToolbar(editable);
+    };
+}
+
+void fPublisher::openDocument(const cDocument& record)
+{
+    const bool loading = mLoading;
+    mLoading = true;
+    mToolbar.setPressed("ID_OPEN", false);
+    mLoading = loading;
+    mListPane->hide();
+    const bool shown = mDocumentShown;
+    leaveDocument();
+    if (shown)
+        mView->Navigate(cDocumentPreview::kBlank);
+    mDocument.reset();
+    gBackupFiles().mClean();
+
+    // The template the booklet was made with, where the catalog offers it.
+    const std::optional<QString> guid = record.publisherPageTemplate();
+    int filterPosition = -1;
+    int pagePosition = -1;
+    for (int f = 0; guid && f < int(mOffer.pFilters.size()) && filterPosition < 0; ++f) {
+        const auto& pages = mOffer.pFilters[f].pPageTemplates;
+        for (int p = 0; p < int(pages.size()); ++p) {
+            if (pages[p].pGUID.compare(*guid, Qt::CaseInsensitive) == 0) {
+                filterPosition = f;
+                pagePosition = p;
+                break;
+            }
+        }
+    }
+
+    auto holder = std::make_unique<cBookletGeneration>();
+    holder->pServiceID = pServiceID;
+    holder->pTList = mOpen.pTList;
+    holder->pService = mOpen.pService;
+    cTeskPublisherDocument& document = holder->pPublisherDocument;
+    document.pDocument = record;
+    document.pWebBRowser = &mView->preview();
+    document.pTList = &holder->pTList;
+    document.pProgressBar = mProgress.get();
+    document.pStatusBar = [this](const QString& text) { setStatusText(text); };
+    setHostValues(document, hostContext());
+    document.pServiceID = pServiceID;
+    document.pRemoveLineBreakesInHymns = mRemoveLineBreaks->isChecked();
+    bindDocument(*holder);
+    if (filterPosition >= 0) {
+        const cPageTemplate& page = mOffer.pFilters[filterPosition].pPageTemplates[pagePosition];
+        document.pMusicScalePercentage = page.pMusicScalePercentage;
+        document.pFilterTemplateID = mOffer.pFilters[filterPosition].pFilter.pID;
+    }
+    showHourglass();
+    const bool loaded = document.mLoadDocument();
+    restoreCursor();
+    if (!loaded) {
+        updateToolbar(false);
+        return;
+    }
+    document.mDoZoom(getZoom(true));
+    mDocument = std::move(holder);
+    mDocumentShown = true;
+
+    mLoading = true;
+    if (filterPosition >= 0) {
+        if (mToolbar.box("ID_FILTER_TEMPLATES")->currentIndex() != filterPosition)
+            chooseFilterTemplate(filterPosition);
+        mPressed = pagePosition;
+        mTemplateButtons[pagePosition]->setChecked(true);
+        const cPageTemplate& page = *listedTemplates()[pagePosition];
+        mDocumentTitle = page.pTitle;
+        loadIncludeSettings(page);
+        mPrintFormat = page.pPrintFormat;
+    } else {
+        // A booklet of a template not offered here leaves every button released.
+        mTemplateGroup->setExclusive(false);
+        for (QToolButton* button : mTemplateButtons)
+            button->setChecked(false);
+        mTemplateGroup->setExclusive(true);
+        mPressed = -1;
+    }
+    mLoading = loading;
+    updateToolbar(true);
 }
 
 void fPublisher::postProcess()
@@ -747,15 +856,12 @@ void fPublisher::doRibbonClick(int index)
         mLoadMask->setChecked(false);
         mPressed = index;
         mTemplateButtons[index]->setChecked(true);
-        if (cTeskPublisherDocument* open = currentDocument())
-            open->mSaveDocument(false);
+        leaveDocument();
         const cPageTemplate& page = *listedTemplates()[index];
         mDocumentTitle = page.pTitle;
         const QString description = templatePage(page);
-        if (FileExists(description)) {
+        if (FileExists(description))
             mView->Navigate(description);
-            mDocumentShown = false;
-        }
         loadIncludeSettings(page);
         mPrintFormat = page.pPrintFormat;
         updateToolbar(false);
@@ -1045,11 +1151,13 @@ void fPublisher::generateNewDocument()
     try {
         int documentID = 0;
         if (mDocument) {
-            mDocument->pPublisherDocument.mSaveDocument(false);
             documentID = mDocument->pPublisherDocument.pDocument.pID;
-            mView->Navigate(cDocumentPreview::kBlank);
-            cStatusProgress::breathe();
-            mDocument->pPublisherDocument.mCleanUp();
+            const bool shown = mDocumentShown;
+            leaveDocument();
+            if (shown) {
+                mView->Navigate(cDocumentPreview::kBlank);
+                cStatusProgress::breathe();
+            }
             mDocument.reset();
         }
         setStatusText(uiText(1034));
@@ -1066,12 +1174,7 @@ void fPublisher::generateNewDocument()
         generation->pOrderGiven = true;
         generation->pTList = mOpen.pTList;
         generation->pService = mOpen.pService;
-        cTeskPublisherDocument& document = generation->pPublisherDocument;
-        document.pfParent = this;
-        document.mUpdateToolbar = [this](bool editable) {
-            mToolbar.setPressed("ID_OPEN_IN_MSWORD", false);
-            updateToolbar(editable);
-        };
+        bindDocument(*generation);
         const cOutcome run = mEngine->generate(*generation);
         mProgress->finish();
         // A booklet that was made but is incomplete stays open with the reason shown.
@@ -1122,13 +1225,23 @@ void fPublisher::previewSheets(cTeskPublisherDocument& open)
     }
 }
 
+// Before another page takes the preview: the shown booklet is saved and the
+// document object lets go of the office's document, which the preview then
+// closes. The record stays for the next generation.
+void fPublisher::leaveDocument()
+{
+    if (cTeskPublisherDocument* open = shownDocument())
+        open->mSaveDocument(false);
+    if (mDocument)
+        mDocument->pPublisherDocument.mCleanUp();
+    mDocumentShown = false;
+}
+
 void fPublisher::goHome()
 {
-    if (cTeskPublisherDocument* open = currentDocument())
-        open->mSaveDocument(false);
+    leaveDocument();
     const auto listed = listedTemplates();
     const QString first = listed.empty() ? QString() : templatePage(*listed.front());
-    mDocumentShown = false;
     mView->Navigate(!first.isEmpty() && FileExists(first) ? first
                     : FileExists(homePage())            ? homePage()
                                                         : cDocumentPreview::kBlank);
@@ -1137,13 +1250,9 @@ void fPublisher::goHome()
 
 void fPublisher::newDocument()
 {
-    if (mDocument) {
-        mDocument->pPublisherDocument.mSaveDocument(false);
-        mView->Navigate(cDocumentPreview::kBlank);
-        mDocument->pPublisherDocument.mCleanUp();
-        mDocument.reset();
-    }
-    mDocumentShown = false;
+    // The page shown next replaces the booklet in the preview.
+    leaveDocument();
+    mDocument.reset();
     const cPageTemplate* page = pressedTemplate();
     const QString description = page != nullptr ? templatePage(*page) : QString();
     if (!description.isEmpty() && FileExists(description))
@@ -1265,8 +1374,8 @@ void fPublisher::unload()
         mToolbar.setPressed("ID_OPEN", false);
         mToolbar.setPressed("ID_FIND_LAST_VERSION", false);
         // Nothing typed into the booklet is lost when the window goes.
-        if (cTeskPublisherDocument* open = currentDocument())
-            open->mSaveDocument(false);
+        const bool shown = mDocumentShown;
+        leaveDocument();
         if (mStarted) {
             cWinPosition position;
             position.pForm = this;
@@ -1279,11 +1388,9 @@ void fPublisher::unload()
             settings.WriteSetting("ShowPrintOutline", mShowPrinted->isChecked() ? "1" : "0");
             settings.WriteSetting("RemoveOptionalItems", mRemoveOptional->isChecked() ? "1" : "0");
         }
-        if (mDocument) {
+        if (shown)
             mView->Navigate(cDocumentPreview::kBlank);
-            mDocument->pPublisherDocument.mCleanUp();
-            mDocument.reset();
-        }
+        mDocument.reset();
         gBackupFiles().mClean();
         cleanGarbageFiles();
     } catch (...) {

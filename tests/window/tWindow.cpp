@@ -1,6 +1,7 @@
 #include "cWindowFixture.h"
 
 #include "infra/CProgramSettings.h"
+#include "infra/mADO.h"
 #include "infra/cWinPosition.h"
 #include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
@@ -273,6 +274,30 @@ TEST_F(cWindowTest, AServiceThatCannotBeReadShowsMessage1005AndStopsStartUp)
     ASSERT_EQ(prompt->shown.size(), 1u);
     EXPECT_TRUE(prompt->shown[0].text.startsWith(uiText(1005)));
     EXPECT_EQ(prompt->shown[0].icon, ePromptIcon::Critical);
+}
+
+TEST_F(cWindowTest, ADocumentOfAnotherServiceOrNoneIsNotOpened)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    cHostContext host;
+    host.pTeskIniFile = site().ini;
+    const cConnectionRef documents = host.open(cHostContext::eStore::Documents);
+    const int otherService =
+        getResData(documents, "SELECT ID FROM tbDocuments WHERE Event_ID=2 ORDER BY ID", kResText).text.toInt();
+    ASSERT_GT(otherService, 0);
+    const struct {
+        int document;
+        const char* reason;
+    } cases[] = {{otherService, "another service"}, {999999, "no document"}};
+    for (const auto& c : cases) {
+        prompt->shown.clear();
+        w.mOpenExistingDocument(c.document);
+        EXPECT_EQ(w.currentDocument(), nullptr);
+        ASSERT_EQ(prompt->shown.size(), 1u);
+        EXPECT_TRUE(prompt->shown[0].text.contains(c.reason)) << qPrintable(prompt->shown[0].text);
+        EXPECT_FALSE(w.toolbar().tool("ID_SAVE")->isEnabled());
+    }
 }
 
 TEST_F(cWindowTest, GeneratingWithoutAPressedTemplateDoesNothing)

@@ -12,12 +12,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -197,6 +199,25 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     ASSERT_NE(w->currentDocument(), nullptr);
     EXPECT_EQ(w->currentDocument()->pDocument.pID, id);
     EXPECT_TRUE(w->toolbar().tool("ID_GROW")->isEnabled());
+    EXPECT_FALSE(w->documentView().officeDead());
+    EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
+
+    // New drops the booklet; the host opens it again by its ID, with its
+    // filter template and page template chosen again.
+    w->runCommand("ID_NEW");
+    EXPECT_EQ(w->currentDocument(), nullptr);
+    EXPECT_FALSE(w->toolbar().tool("ID_SAVE")->isEnabled());
+    w->chooseFilterTemplate(1);
+    ASSERT_TRUE(publisher.mShow(id));
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+    ASSERT_NE(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->currentDocument()->pDocument.pID, id);
+    EXPECT_EQ(w->toolbar().box("ID_FILTER_TEMPLATES")->currentIndex(), 0);
+    EXPECT_EQ(w->printFormat(), 1);
+    ASSERT_EQ(w->templateButtons().size(), 4u);
+    EXPECT_TRUE(w->templateButtons()[1]->isChecked());
+    EXPECT_TRUE(w->toolbar().tool("ID_SAVE")->isEnabled());
+    EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
 
     // Another service: the changed booklet is saved on Yes, and the window
     // starts over on the new service.
