@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -308,6 +309,23 @@ TEST_F(cWindowTest, GeneratingWithoutAPressedTemplateDoesNothing)
     EXPECT_EQ(w.currentDocument(), nullptr);
     EXPECT_TRUE(prompt->shown.empty());
     EXPECT_TRUE(documentToolsEnabled(w, false));
+}
+
+TEST_F(cWindowTest, AGenerationThatFailsSaysWhyAndLeavesNoDocument)
+{
+    // This parish has no page-template files (they are made through the office).
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(w.pressTemplate(site().pageTemplate(1)));
+    w.runCommand("ID_GENERATE_DOCUMENT");
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].icon, ePromptIcon::Critical);
+    EXPECT_TRUE(prompt->shown[0].text.contains("does not exist")) << qPrintable(prompt->shown[0].text);
+    EXPECT_EQ(w.currentDocument(), nullptr);
+    EXPECT_TRUE(documentToolsEnabled(w, false));
+    EXPECT_TRUE(w.statusText()->text().isEmpty());
+    EXPECT_TRUE(w.progressBar()->isHidden());
+    EXPECT_FALSE(w.busy());
 }
 
 TEST_F(cWindowTest, SwitchingServiceReloadsOutlineCaptionAndTemplates)
