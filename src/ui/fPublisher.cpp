@@ -517,6 +517,7 @@ bool fPublisher::mInitialize()
             return result;
         }
         connect(&mToolbar, &cToolbar::command, this, &fPublisher::runCommand);
+        setWindowIcon(QIcon::fromTheme("x-office-document"));
         mEngine = std::make_unique<cEngine>(hostContext());
         mRemoveOptional->setChecked(settingOn("RemoveOptionalItems"));
         captionControls();
