@@ -804,17 +804,43 @@ void fPublisher::loadPageTemplates()
     mPressed = -1;
     const auto listed = listedTemplates();
     for (const cPageTemplate* page : listed) {
+        // The button carries the picture, the title and, below it, the
+        // description; the labels leave the clicks to the button.
         auto* button = new QToolButton(mTemplateList);
         button->setCheckable(true);
         button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setMinimumHeight(kTemplateIconSize + 12);
-        button->setIconSize(QSize(kTemplateIconSize, kTemplateIconSize));
-        button->setText(page->pTitle);
+        button->setMinimumHeight(kTemplateIconSize + 16);
+        button->setAccessibleName(page->pTitle);
         button->setToolTip(page->pDescription);
         const QString own = page->pPreviewFile.isEmpty() ? QString() : toLocalPath(pRootPath + page->pPreviewFile);
-        button->setIcon(!own.isEmpty() && FileExists(own) ? QIcon(own) : QIcon(formatPicture(page->pPrintFormat)));
+        auto* picture = new QLabel(button);
+        picture->setPixmap(!own.isEmpty() && FileExists(own)
+                               ? QIcon(own).pixmap(QSize(kTemplateIconSize, kTemplateIconSize))
+                               : formatPicture(page->pPrintFormat));
+        picture->setFixedSize(kTemplateIconSize, kTemplateIconSize);
+        auto* title = new QLabel(page->pTitle, button);
+        QFont titleFont = title->font();
+        titleFont.setBold(true);
+        title->setFont(titleFont);
+        auto* description = new QLabel(page->pDescription, button);
+        description->setWordWrap(true);
+        QFont small = description->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        description->setFont(small);
+        description->setForegroundRole(QPalette::PlaceholderText);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(title);
+        texts->addWidget(description);
+        texts->addStretch(1);
+        auto* layout = new QHBoxLayout(button);
+        layout->setContentsMargins(6, 6, 6, 6);
+        layout->setSpacing(8);
+        layout->addWidget(picture, 0, Qt::AlignTop);
+        layout->addLayout(texts, 1);
+        for (QWidget* label : std::initializer_list<QWidget*>{picture, title, description})
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
         const int index = int(mTemplateButtons.size());
         mTemplateGroup->addButton(button, index);
         connect(button, &QToolButton::clicked, this, [this, index] {
