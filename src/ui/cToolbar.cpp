@@ -114,7 +114,7 @@ bool cToolbar::mInitialize()
             action->setObjectName(id);
             action->setToolTip(uiText(definition.tooltip));
             action->setStatusTip(uiText(definition.tooltip));
-            action->setWhatsThis(uiText(kCategory));
+            action->setProperty("category", uiText(kCategory));
             if (!definition.shortcut.isEmpty()) {
                 action->setShortcut(definition.shortcut);
                 action->setToolTip(uiText(definition.tooltip) + " ("
