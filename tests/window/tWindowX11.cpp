@@ -5,6 +5,7 @@
 #include "engine/cEngine.h"
 #include "entry/cLoadedWindows.h"
 #include "infra/CProgramSettings.h"
+#include "infra/mADO.h"
 #include "ui/cDocumentView.h"
 
 #include <QDir>
@@ -202,11 +203,31 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     EXPECT_FALSE(w->documentView().officeDead());
     EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
 
-    // New drops the booklet; the host opens it again by its ID, with its
-    // filter template and page template chosen again.
+    // New drops the booklet; the host opens it again by its ID (after
+    // another document), with its filter template and page template chosen
+    // again.
     w->runCommand("ID_NEW");
     EXPECT_EQ(w->currentDocument(), nullptr);
     EXPECT_FALSE(w->toolbar().tool("ID_SAVE")->isEnabled());
+
+    // A document of the service that no page template made (the sermon)
+    // opens with every template button released.
+    cHostContext host;
+    host.pTeskIniFile = demo.ini;
+    const int sermon =
+        getResData(host.open(cHostContext::eStore::Documents), "SELECT ID FROM tbDocuments WHERE Event_ID=1 ORDER BY ID",
+                   kResText)
+            .text.toInt();
+    ASSERT_GT(sermon, 0);
+    ASSERT_NE(sermon, id);
+    w->mOpenExistingDocument(sermon);
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+    ASSERT_NE(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->currentDocument()->pDocument.pID, sermon);
+    for (QToolButton* button : w->templateButtons())
+        EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
+
     w->chooseFilterTemplate(1);
     ASSERT_TRUE(publisher.mShow(id));
     EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
