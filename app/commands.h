@@ -11,3 +11,4 @@ int runDemoData(const QStringList& args);
 int runMakeTemplates(const QStringList& args);
 int runTemplates(const QStringList& args);
 int runPrint(const QStringList& args);
+int runWindow(const QStringList& args);

@@ -1,6 +1,8 @@
 #include "commands.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -20,6 +22,7 @@ const cCommand kCommands[] = {
     {"templates", "list the templates offered for a service and what each line prints", runTemplates},
     {"print", "impose a document in its print format; print it through CUPS or write the PDF", runPrint},
     {"demo-data", "write a demo parish (INI file, databases, templates) and print its INI path", runDemoData},
+    {"window", "show the window on a service as the host does (optionally generate and take a screenshot)", runWindow},
 };
 
 int usage()
@@ -34,8 +37,11 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Only the window needs the widgets (and a display).
+    const bool window = argc > 1 && QLatin1String(argv[1]) == QLatin1String("window");
+    std::unique_ptr<QCoreApplication> app =
+        window ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString name = args.takeFirst();

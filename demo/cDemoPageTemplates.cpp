@@ -4,6 +4,7 @@
 #include "infra/cFailure.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -121,7 +122,16 @@ void writeTemplate(cWordApplication& word, const cDemoPageTemplate& layout, cons
         doc.Close();
         throw;
     }
-    doc.Close();
+    try {
+        doc.Close();
+    } catch (const cFailure&) {
+        // LibreOffice now and then dies while closing a template it has just
+        // saved. The save had finished, so the file is whole: a fresh
+        // instance takes over for the templates still to come.
+        if (word.isRunning() || QFileInfo(path).size() == 0)
+            throw;
+        word = cWordApplication();
+    }
 }
 
 } // namespace

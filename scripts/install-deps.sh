@@ -14,7 +14,7 @@ packages=(
   fonts-dejavu fonts-liberation2
   cups cups-client printer-driver-cups-pdf
   poppler-utils libqpdf-dev
-  breeze-icon-theme
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()

@@ -65,24 +65,28 @@ cOutcome cBookletGeneration::mRun()
     if (pHost.pRootPath.isEmpty())
         pHost.pRootPath = pHost.templateRoot();
     trace("Entry 1: generateNewDocument");
-    if (cOutcome read = sorvand::readServiceWithItems(pHost, pServiceID,
-                                             cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
-                                             nullptr, pTList, pService);
-        !read)
-        return read;
+    if (!pOrderGiven) {
+        if (cOutcome read = sorvand::readServiceWithItems(pHost, pServiceID,
+                                                 cService::kReadMainPlan | cService::kReadStaff | cService::kReadItems,
+                                                 nullptr, pTList, pService);
+            !read)
+            return read;
+    }
 
     QString templateFile;
     QString firstName;
     if (cOutcome page = readPageTemplate(templateFile, firstName); !page)
         return page;
 
-    cOutlineIncludeRules rules;
-    rules.pTList = &pTList;
-    sorvand::setHostValues(rules, pHost);
-    rules.pLiturgyTemplateID =
-        sorvand::originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode, pHost.pConnectionString, pService.pTemplateID);
-    rules.pRemoveOptionalItems = pRemoveOptionalItems;
-    rules.loadIncludeSettings(pPageTemplateGUID);
+    if (!pOrderGiven) {
+        cOutlineIncludeRules rules;
+        rules.pTList = &pTList;
+        sorvand::setHostValues(rules, pHost);
+        rules.pLiturgyTemplateID = sorvand::originalLiturgyTemplateID(pHost.pTeskIniFile, pHost.pSQLMode,
+                                                             pHost.pConnectionString, pService.pTemplateID);
+        rules.pRemoveOptionalItems = pRemoveOptionalItems;
+        rules.loadIncludeSettings(pPageTemplateGUID);
+    }
 
     status(sorvand::uiText(1034));
     cPrepareDocument prepare;

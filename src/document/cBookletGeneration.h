@@ -30,6 +30,10 @@ public:
     int pDocumentID = 0;       // 0: a new document
     bool pRemoveOptionalItems = false;
     bool pRemoveLineBreakesInHymns = true;
+    // pTList and pService below are the caller's already, with the include
+    // settings it chose (the window's outline): the run neither reads them
+    // nor applies the page template's rules again.
+    bool pOrderGiven = false;
     cDocumentPreview* pPreview = nullptr;
     iProgress* pProgress = nullptr;
     // Status texts of the stages, as the window's status bar shows them.

@@ -5,7 +5,7 @@ namespace {
 struct cZoomCode {
     int columns;
     int rows;
-    int percentage; // 0: page width, -1: neither
+    int percentage; // 0: page width, -1: whole pages
 };
 
 // Index: zoom code - 1.
@@ -27,5 +27,8 @@ bool cPageZoom::mResolve(int code)
         pZoom->setPercentage(zoom.percentage);
     else if (zoom.percentage == 0)
         pZoom->setPageFit(wdPageFitBestFit);
+    else
+        // Several pages side by side are shown whole, as many as fit.
+        pZoom->setPageFit(wdPageFitFullPage);
     return true;
 }

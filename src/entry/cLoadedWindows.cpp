@@ -1,13 +1,14 @@
 #include "entry/cLoadedWindows.h"
 
 #include "infra/cFailure.h"
+#include "ui/fPublisher.h"
 
 namespace cLoadedWindows {
 namespace {
 
 cFactory& factory()
 {
-    static cFactory made;
+    static cFactory made = [] { return std::unique_ptr<iPublisherWindow>(std::make_unique<fPublisher>()); };
     return made;
 }
 

@@ -103,9 +103,11 @@ bool cOutlineIncludeRules::loadIncludeSettings(const QString& pageTemplateGUID)
             if (own->pIncludeScore)
                 keepScoreIfAllowed(row, *own);
             pTList->setItemValues("Status", row, true);
+            // A removed optional item leaves nothing behind, not even a lone score.
             if (removeOptional && pTList->ItemText(row).startsWith('[')) {
                 own->pIncludeTitle = false;
                 own->pIncludeContent = false;
+                own->pIncludeScore = false;
             }
             itemOf(row)->pIncludeSetting = own;
         }

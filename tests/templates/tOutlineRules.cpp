@@ -115,6 +115,7 @@ TEST_P(OutlineRulesTest, ScoresAreKeptOnlyWhereTheyCanExist)
     EXPECT_TRUE(prompt->shown.empty());
     EXPECT_FALSE(of(4).pIncludeTitle) << "optional items are removed";
     EXPECT_FALSE(of(4).pIncludeContent);
+    EXPECT_FALSE(of(4).pIncludeScore) << "a removed hymn leaves no score behind";
     EXPECT_TRUE(of(0).pIncludeTitle) << "the removal does not reach other lines";
     EXPECT_EQ(of(0).pTitleMSWordStyle, "TemplateTitle");
 

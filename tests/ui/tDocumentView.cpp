@@ -129,7 +129,7 @@ TEST_F(cViewTest, ZoomCodesSetTheViewSettings)
     struct cCase {
         int code;
         int columns;
-        int percentage; // 0: page width
+        int percentage; // 0: page width, -1: whole pages
     };
     const cCase cases[] = {{1, 1, 150}, {2, 1, 100}, {3, 1, 75}, {4, 2, 50}, {5, 5, 20},
                            {6, 1, 100}, {7, 1, 0},   {8, 2, -1}, {9, 1, 0}};
@@ -145,8 +145,7 @@ TEST_F(cViewTest, ZoomCodesSetTheViewSettings)
         } else if (c.percentage == 0) {
             EXPECT_EQ(zoom.PageFit(), wdPageFitBestFit);
         } else {
-            EXPECT_EQ(zoom.PageFit(), wdPageFitNone) << "show pages changes the layout only";
-            EXPECT_EQ(zoom.Percentage(), 75);
+            EXPECT_EQ(zoom.PageFit(), wdPageFitFullPage) << "show pages shows the pages whole";
         }
     }
     for (int unknown : {0, 10}) {

@@ -1,0 +1,421 @@
+#include "cWindowFixture.h"
+
+#include "infra/CProgramSettings.h"
+#include "infra/mADO.h"
+#include "infra/cWinPosition.h"
+#include "resources/cStringTable.h"
+#include "service/cLiturgyItem.h"
+#include "templates/cIncludeSetting.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+// The window's controller on the offscreen platform: everything up to the
+// generation, which needs the office (tWindowX11).
+
+namespace {
+
+using eMark = fPublisher::eMark;
+
+eMark markOf(const fPublisher& window, int row)
+{
+    return eMark(window.outlineItem(row)->data(0, fPublisher::kMarkRole).toInt());
+}
+
+int componentOf(const fPublisher& window, int row)
+{
+    return window.openService().pTList.ItemValues("ComponentID", row).toInt();
+}
+
+std::vector<int> rowsOf(const fPublisher& window, const std::function<bool(int)>& wanted)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < window.openService().pTList.ListCount(); ++row) {
+        if (wanted(row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+int checkedTemplate(const fPublisher& window)
+{
+    int checked = -1;
+    const auto buttons = window.templateButtons();
+    for (int i = 0; i < int(buttons.size()); ++i) {
+        if (buttons[i]->isChecked()) {
+            EXPECT_EQ(checked, -1) << "two template buttons are pressed";
+            checked = i;
+        }
+    }
+    return checked;
+}
+
+bool documentToolsEnabled(fPublisher& window, bool enabled)
+{
+    for (const char* id : cToolbar::documentTools()) {
+        if (window.toolbar().tool(id)->isEnabled() != enabled)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(cWindowTest, StartsOnTheDemoServiceWithOnlyThePanelAndShowAllPressed)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(w.outline()); *it != nullptr; ++it)
+        ++rows;
+    EXPECT_GT(rows, 5);
+    EXPECT_EQ(rows, w.openService().pTList.ListCount());
+    // Before a template is pressed no row carries a mark.
+    EXPECT_FALSE(w.outlineItem(0)->data(0, fPublisher::kMarkRole).isValid());
+
+    EXPECT_EQ(w.toolbar().box("ID_FILTER_TEMPLATES")->count(), 2);
+    EXPECT_EQ(w.toolbar().box("ID_FILTER_TEMPLATES")->currentIndex(), 0);
+    EXPECT_EQ(w.templateButtons().size(), 4u);
+    EXPECT_EQ(checkedTemplate(w), -1);
+    EXPECT_TRUE(w.servicePanel()->text().contains(w.openService().pService.pServiceType));
+    EXPECT_TRUE(w.windowTitle().startsWith(sorvand::uiText(1001)));
+    // The resources tab lists the service's facts and staff.
+    QTreeWidget* resources = qobject_cast<QTreeWidget*>(w.tabs()->widget(2));
+    ASSERT_NE(resources, nullptr);
+    ASSERT_EQ(resources->topLevelItemCount(), 2);
+    EXPECT_EQ(resources->topLevelItem(0)->text(0), sorvand::uiText(1030));
+    EXPECT_GT(resources->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(resources->topLevelItem(1)->text(0), sorvand::uiText(1031));
+    EXPECT_GT(resources->topLevelItem(1)->childCount(), 0);
+
+    for (const cToolbar::cTool& tool : cToolbar::tools()) {
+        const QString id = tool.id;
+        EXPECT_EQ(w.toolbar().pressed(id), id == "ID_SHOW_PANEL" || id == "ID_SHOW_ALL") << qPrintable(id);
+    }
+    EXPECT_TRUE(documentToolsEnabled(w, false));
+    for (const char* id : {"ID_GENERATE_DOCUMENT", "ID_OPEN", "ID_FILTER_TEMPLATES", "ID_EXIT", "ID_SHOW_PANEL"})
+        EXPECT_TRUE(w.toolbar().tool(id)->isEnabled()) << id;
+
+    QComboBox* zoom = w.toolbar().box("ID_ZOOM");
+    ASSERT_EQ(zoom->count(), 9);
+    EXPECT_EQ(zoom->currentIndex(), 8);
+    const int codes[] = {1, 2, 3, 4, 5, 7, 6, 9, 8};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(zoom->itemData(i).toInt(), codes[i]) << i;
+    EXPECT_EQ(w.getZoom(true), 8);
+}
+
+TEST_F(cWindowTest, CaptionsBoxWidthsAndScoreControlsFollowTheEdition)
+{
+    const struct {
+        int edition;
+        int languageBase;
+        int filterWidth;
+        bool scoreControls;
+    } cases[] = {
+        {47, 1000, 200, true},  {358, 2000, 275, true}, {46, 4000, 200, true},
+        {3580, 4000, 275, true}, {1011, 8000, 200, false}, {1007, 8000, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        fPublisher& w = start(1, c.edition);
+        ASSERT_TRUE(started);
+        auto text = [&](int number) { return LoadResString(c.languageBase + number); };
+        for (int tab = 0; tab < 3; ++tab)
+            EXPECT_EQ(w.tabs()->tabText(tab), text(1022 + tab));
+        EXPECT_EQ(w.toolbar().tool("ID_GENERATE_DOCUMENT")->text(), text(1069));
+        EXPECT_EQ(w.toolbar().tool("ID_FIND_LAST_VERSION")->text(), text(1097));
+        EXPECT_EQ(w.toolbar().tool("ID_FIND_LAST_VERSION")->toolTip(), text(1097));
+        EXPECT_EQ(w.includeOption(1)->text(), text(1010));
+        EXPECT_EQ(w.filterButton(true)->text(), text(1014));
+        EXPECT_EQ(w.optionalItemsOption()->text(), text(1190));
+        EXPECT_EQ(w.toolbar().box("ID_ZOOM")->itemText(5), text(1006));
+        EXPECT_EQ(w.toolbar().box("ID_FILTER_TEMPLATES")->width(), c.filterWidth);
+        EXPECT_EQ(w.toolbar().box("ID_ZOOM")->width(), 100);
+        EXPECT_EQ(!w.findScoresCommand()->isHidden(), c.scoreControls);
+        EXPECT_EQ(!w.lineBreakOption()->isHidden(), c.scoreControls);
+        window.reset();
+    }
+}
+
+TEST_F(cWindowTest, PressingATemplateKeepsOneButtonPressedAndMarksEveryRow)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    w.pressTemplate(1);
+    EXPECT_EQ(checkedTemplate(w), 1);
+    w.pressTemplate(site().pageTemplate(1));
+    EXPECT_EQ(w.printFormat(), 1);
+    const int booklet = checkedTemplate(w);
+    ASSERT_GE(booklet, 0);
+    EXPECT_TRUE(documentToolsEnabled(w, false));
+
+    // The full programme prints the hymns' lyrics; the single sheet only their titles.
+    const auto hymns = rowsOf(w, [&](int row) {
+        return componentOf(w, row) == 200 && !w.openService().pTList.ItemText(row).startsWith('[');
+    });
+    ASSERT_FALSE(hymns.empty());
+    for (int row : hymns) {
+        const eMark mark = markOf(w, row);
+        EXPECT_TRUE(mark == eMark::TitleContent || mark == eMark::All) << row;
+    }
+    w.chooseFilterTemplate(1);
+    EXPECT_EQ(checkedTemplate(w), -1);
+    ASSERT_TRUE(w.pressTemplate(site().pageTemplate(0, 1)));
+    EXPECT_EQ(w.printFormat(), 0);
+    for (int row : hymns)
+        EXPECT_EQ(markOf(w, row), eMark::TitleOnly) << row;
+    // Headings print their titles under every template.
+    for (int row : rowsOf(w, [&](int r) { return componentOf(w, r) == 220 || componentOf(w, r) == 221; }))
+        EXPECT_EQ(markOf(w, row), eMark::TitleOnly) << row;
+}
+
+TEST_F(cWindowTest, OptionalRowsPrintNothingWhileTheOptionIsOnAndTheFilterHidesThem)
+{
+    // The demo's baptism services carry an optional hymn in brackets.
+    std::vector<int> optional;
+    for (int service = 1; service <= 5 && optional.empty(); ++service) {
+        window.reset();
+        start(service);
+        ASSERT_TRUE(started);
+        optional = rowsOf(*window, [&](int row) { return window->openService().pTList.ItemText(row).startsWith('['); });
+    }
+    ASSERT_FALSE(optional.empty()) << "no demo service has an optional row";
+    fPublisher& w = *window;
+    ASSERT_TRUE(w.optionalItemsOption()->isChecked()) << "an absent setting counts as on";
+
+    ASSERT_TRUE(w.pressTemplate(site().pageTemplate(1)));
+    for (int row : optional)
+        EXPECT_EQ(markOf(w, row), eMark::Nothing) << row;
+
+    w.showPrintedRowsOnly(true);
+    EXPECT_TRUE(w.filterButton(true)->isChecked());
+    for (int row = 0; row < w.openService().pTList.ListCount(); ++row) {
+        QTreeWidgetItem* item = w.outlineItem(row);
+        if (markOf(w, row) != eMark::Nothing) {
+            EXPECT_FALSE(item->isHidden()) << row;
+        } else if (item->childCount() == 0) {
+            EXPECT_TRUE(item->isHidden()) << row;
+        }
+    }
+    w.showPrintedRowsOnly(false);
+    for (int row : optional)
+        EXPECT_FALSE(w.outlineItem(row)->isHidden()) << row;
+
+    w.optionalItemsOption()->setChecked(false);
+    w.pressTemplate(site().pageTemplate(1));
+    for (int row : optional)
+        EXPECT_NE(markOf(w, row), eMark::Nothing) << row;
+}
+
+TEST_F(cWindowTest, ARowClickShowsItsSettingAndAToggleChangesRowAndMark)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    w.pressTemplate(site().pageTemplate(1));
+    const auto hymns = rowsOf(w, [&](int row) {
+        return componentOf(w, row) == 200 && !w.openService().pTList.ItemText(row).startsWith('[');
+    });
+    const auto headings = rowsOf(w, [&](int row) { return componentOf(w, row) == 220; });
+    ASSERT_FALSE(hymns.empty());
+    ASSERT_FALSE(headings.empty());
+
+    const int hymn = hymns.front();
+    w.clickRow(hymn);
+    const auto setting = w.openService().pTList.ItemObject(hymn)->pIncludeSetting;
+    EXPECT_TRUE(w.includeOption(1)->isEnabled());
+    EXPECT_TRUE(w.includeOption(2)->isEnabled());
+    EXPECT_EQ(w.includeOption(1)->isChecked(), setting->pIncludeTitle);
+    EXPECT_EQ(w.includeOption(2)->isChecked(), setting->pIncludeContent);
+    EXPECT_EQ(w.includeOption(4)->isChecked(), setting->pIncludeScore);
+
+    // A heading has a title only.
+    w.clickRow(headings.front());
+    EXPECT_TRUE(w.includeOption(1)->isEnabled());
+    EXPECT_FALSE(w.includeOption(2)->isEnabled());
+    EXPECT_FALSE(w.includeOption(4)->isEnabled());
+    w.setIncludeOption(2, true);
+    EXPECT_FALSE(w.openService().pTList.ItemObject(headings.front())->pIncludeSetting->pIncludeContent)
+        << "an option the row cannot print stays off";
+    EXPECT_EQ(markOf(w, headings.front()), eMark::TitleOnly);
+
+    w.clickRow(hymn);
+    const bool score = setting->pIncludeScore;
+    w.setIncludeOption(1, false);
+    EXPECT_FALSE(setting->pIncludeTitle);
+    EXPECT_EQ(markOf(w, hymn), score ? eMark::ContentScore : eMark::ContentOnly);
+    w.setIncludeOption(2, false);
+    if (score)
+        w.setIncludeOption(4, false);
+    EXPECT_EQ(markOf(w, hymn), eMark::Nothing);
+    w.showPrintedRowsOnly(true);
+    EXPECT_TRUE(w.outlineItem(hymn)->isHidden());
+    w.showPrintedRowsOnly(false);
+    w.setIncludeOption(1, true);
+    EXPECT_EQ(markOf(w, hymn), eMark::TitleOnly);
+}
+
+TEST_F(cWindowTest, AServiceThatCannotBeReadShowsMessage1005AndStopsStartUp)
+{
+    start(999);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_TRUE(prompt->shown[0].text.startsWith(sorvand::uiText(1005)));
+    EXPECT_EQ(prompt->shown[0].icon, ePromptIcon::Critical);
+}
+
+TEST_F(cWindowTest, ADocumentOfAnotherServiceOrNoneIsNotOpened)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    cHostContext host;
+    host.pTeskIniFile = site().ini;
+    const cConnectionRef documents = host.open(cHostContext::eStore::Documents);
+    const int otherService =
+        getResData(documents, "SELECT ID FROM tbDocuments WHERE Event_ID=2 ORDER BY ID", kResText).text.toInt();
+    ASSERT_GT(otherService, 0);
+    const struct {
+        int document;
+        const char* reason;
+    } cases[] = {{otherService, "another service"}, {999999, "no document"}};
+    for (const auto& c : cases) {
+        prompt->shown.clear();
+        w.mOpenExistingDocument(c.document);
+        EXPECT_EQ(w.currentDocument(), nullptr);
+        ASSERT_EQ(prompt->shown.size(), 1u);
+        EXPECT_TRUE(prompt->shown[0].text.contains(c.reason)) << qPrintable(prompt->shown[0].text);
+        EXPECT_FALSE(w.toolbar().tool("ID_SAVE")->isEnabled());
+    }
+}
+
+TEST_F(cWindowTest, GeneratingWithoutAPressedTemplateDoesNothing)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    w.runCommand("ID_GENERATE_DOCUMENT");
+    EXPECT_EQ(w.currentDocument(), nullptr);
+    EXPECT_TRUE(prompt->shown.empty());
+    EXPECT_TRUE(documentToolsEnabled(w, false));
+}
+
+TEST_F(cWindowTest, AGenerationThatFailsSaysWhyAndLeavesNoDocument)
+{
+    // This parish has no page-template files (they are made through the office).
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(w.pressTemplate(site().pageTemplate(1)));
+    w.runCommand("ID_GENERATE_DOCUMENT");
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].icon, ePromptIcon::Critical);
+    EXPECT_TRUE(prompt->shown[0].text.contains("does not exist")) << qPrintable(prompt->shown[0].text);
+    EXPECT_EQ(w.currentDocument(), nullptr);
+    EXPECT_TRUE(documentToolsEnabled(w, false));
+    EXPECT_TRUE(w.statusText()->text().isEmpty());
+    EXPECT_TRUE(w.progressBar()->isHidden());
+    EXPECT_FALSE(w.busy());
+}
+
+TEST_F(cWindowTest, SwitchingServiceReloadsOutlineCaptionAndTemplates)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    w.pressTemplate(0);
+    const QString first = w.servicePanel()->text();
+
+    ASSERT_TRUE(w.mReInitialize(5));
+    EXPECT_EQ(w.pServiceID, 5);
+    EXPECT_NE(w.servicePanel()->text(), first);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(w.outline()); *it != nullptr; ++it)
+        ++rows;
+    EXPECT_EQ(rows, w.openService().pTList.ListCount());
+    EXPECT_EQ(checkedTemplate(w), -1);
+    EXPECT_FALSE(w.templateButtons().empty());
+    EXPECT_FALSE(w.toolbar().pressed("ID_OPEN"));
+    EXPECT_TRUE(prompt->shown.empty());
+
+    EXPECT_FALSE(w.mReInitialize(999));
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_TRUE(prompt->shown[0].text.startsWith(sorvand::uiText(1005)));
+}
+
+TEST_F(cWindowTest, ZoomToolsSelectTheirBoxEntry)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    const struct {
+        const char* tool;
+        int box;
+        int code;
+    } cases[] = {{"ID_SHOW_FIT_WIDTH", 5, 7}, {"ID_SHOW_ACTUAL_SIZE", 6, 6}, {"ID_SHOW_ALL", 8, 8}};
+    for (const auto& c : cases) {
+        w.toolbar().tool(c.tool)->trigger();
+        EXPECT_EQ(w.toolbar().box("ID_ZOOM")->currentIndex(), c.box) << c.tool;
+        EXPECT_EQ(w.getZoom(true), c.code) << c.tool;
+        EXPECT_EQ(w.getZoom(false), c.code) << c.tool;
+        int pressed = 0;
+        for (const char* zoom : {"ID_SHOW_ACTUAL_SIZE", "ID_SHOW_FIT_WIDTH", "ID_SHOW_ALL"})
+            pressed += w.toolbar().pressed(zoom) ? 1 : 0;
+        EXPECT_EQ(pressed, 1) << c.tool;
+    }
+}
+
+TEST_F(cWindowTest, TheLeftPaneHidesAndComesBackAtItsWidth)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return w.isVisible(); }));
+    w.setLeftPaneWidth(330);
+    QCoreApplication::processEvents();
+    const int width = w.splitter()->sizes().value(0);
+    EXPECT_NEAR(width, 330, 2);
+
+    w.toolbar().tool("ID_SHOW_PANEL")->trigger();
+    EXPECT_FALSE(w.toolbar().pressed("ID_SHOW_PANEL"));
+    EXPECT_TRUE(w.splitter()->widget(0)->isHidden());
+    w.toolbar().tool("ID_SHOW_PANEL")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.splitter()->widget(0)->isHidden());
+    EXPECT_NEAR(w.splitter()->sizes().value(0), width, 2);
+}
+
+TEST_F(cWindowTest, UnloadStoresTheOptionsAndThePlacementForTheNextStart)
+{
+    {
+        fPublisher& w = start(1);
+        ASSERT_TRUE(started);
+        w.show();
+        w.setLeftPaneWidth(310);
+        QCoreApplication::processEvents();
+        w.optionalItemsOption()->setChecked(false);
+        w.showPrintedRowsOnly(true);
+        w.unload();
+    }
+    const CSettings settings;
+    EXPECT_EQ(settings.ReadSetting("RemoveOptionalItems", "?"), "0");
+    EXPECT_EQ(settings.ReadSetting("ShowPrintOutline", "?"), "1");
+    EXPECT_EQ(settings.ReadSetting("BrelRemoveLineBreakesInSongs", "?"), "1");
+    window.reset();
+    fPublisher& next = start(1);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(next.optionalItemsOption()->isChecked());
+    cWinPosition position;
+    position.pForm = &next;
+    position.pWinID = "471";
+    ASSERT_TRUE(position.mRead());
+    EXPECT_NEAR(position.pLeftPaneWidth, 310, 2);
+}
