@@ -8,23 +8,27 @@
 #include "infra/COSInfo.h"
 #include "infra/cAppInfo.h"
 #include "infra/cErrFrame.h"
+#include "infra/cFailure.h"
 #include "infra/cGlobals.h"
 #include "infra/cPrompt.h"
 #include "infra/iProgress.h"
 #include "infra/mGarbageFiles.h"
 #include "infra/mMain.h"
+#include "infra/mPrintJob.h"
 #include "infra/mVBFileDisk.h"
 #include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
 #include "templates/cDocument.h"
 #include "templates/cOutlineIncludeRules.h"
 #include "ui/cDocumentView.h"
+#include "ui/cResourcesPane.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -399,10 +403,11 @@ void fPublisher::buildWidgets()
     outlineLayout->addLayout(maskRow);
     mTabs->addTab(outlinePage, QString());
 
-    // Resources.
-    mResources = new QTreeWidget(mTabs);
-    mResources->setHeaderHidden(true);
-    mTabs->addTab(mResources, QString());
+    // Resources: the pane is made for each service, with its engine session.
+    mResourcesPage = new QWidget(mTabs);
+    new QVBoxLayout(mResourcesPage);
+    mResourcesPage->layout()->setContentsMargins(0, 0, 0, 0);
+    mTabs->addTab(mResourcesPage, QString());
 
     // Right pane: the list pane above the preview.
     auto* right = new QSplitter(Qt::Vertical, mSplitter);
@@ -482,7 +487,6 @@ void fPublisher::captionControls()
     mTabs->setTabText(0, sorvand::uiText(1022));
     mTabs->setTabText(1, sorvand::uiText(1023));
     mTabs->setTabText(2, sorvand::uiText(1024));
-    mResources->setHeaderLabel(sorvand::uiText(1029));
     const bool scores = cOutlineIncludeRules::offersFindScores(pVersion);
     mFindScores->setVisible(scores);
     mRemoveLineBreaks->setVisible(scores);
@@ -518,7 +522,7 @@ bool fPublisher::mInitialize()
         }
         connect(&mToolbar, &cToolbar::command, this, &fPublisher::runCommand);
         setWindowIcon(QIcon::fromTheme("x-office-document"));
-        mEngine = std::make_unique<cEngine>(hostContext());
+        resetEngine();
         mRemoveOptional->setChecked(settingOn("RemoveOptionalItems"));
         captionControls();
         if (!loadService())
@@ -617,7 +621,7 @@ bool fPublisher::mReInitialize(int serviceID)
         mDocumentShown = false;
         mLoading = true;
         pServiceID = serviceID;
-        mEngine = std::make_unique<cEngine>(hostContext());
+        resetEngine();
         const bool loaded = loadService();
         if (loaded) {
             resolveTemplates();
@@ -944,20 +948,44 @@ void fPublisher::fillOutline()
     mOutline->expandAll();
     mUdatePrintVisibility();
 
-    // The service's facts and staff; the pictures and clip art come with
-    // the resource commands.
-    mResources->clear();
-    const std::pair<int, const QStringList*> groups[] = {{1030, &mOpen.pFacts}, {1031, &mOpen.pStaff}};
-    const char* icons[] = {"documentinfo", "system-users"};
-    for (int g = 0; g < 2; ++g) {
-        auto* group = new QTreeWidgetItem(mResources, {sorvand::uiText(groups[g].first)});
-        group->setIcon(0, QIcon::fromTheme(icons[g]));
-        for (const QString& line : *groups[g].second) {
-            if (!line.trimmed().isEmpty())
-                new QTreeWidgetItem(group, {line});
+    // The resources of the service: its facts, staff and pictures.
+    delete mResources;
+    mResources = new cResourcesPane(*mEngine, mResourcesPage);
+    mResourcesPage->layout()->addWidget(mResources);
+    mResources->setStatusBar(statusBar(), mProgressBar);
+    connect(mResources, &cResourcesPane::pictureRequested, this, &fPublisher::usePicture);
+    mResources->addTopicStructure(mOpen);
+}
+
+// A new engine session for the host values; the resources pane of the old
+// one goes with it.
+void fPublisher::resetEngine()
+{
+    delete mResources;
+    mResources = nullptr;
+    mEngine = std::make_unique<cEngine>(hostContext());
+}
+
+// The picture menu's commands that need the document or the desktop.
+void fPublisher::usePicture(int command, const QString& file)
+{
+    switch (command) {
+    case cResourcesPane::kReplaceImage:
+    case cResourcesPane::kInsertAtCursor:
+        if (cTeskPublisherDocument* open = shownDocument())
+            open->mInsertImage(file, command == cResourcesPane::kReplaceImage ? 0 : 1);
+        break;
+    case cResourcesPane::kPreview:
+        CShellExecute::LaunchDocument(file);
+        break;
+    case cResourcesPane::kPrint:
+        try {
+            PrintPdfFile(file, QFileInfo(file).fileName(), QString());
+        } catch (const cFailure& failure) {
+            gPrompt().show(failure.description(), gAppTitle(), ePromptIcon::Critical, ePromptButtons::Ok);
         }
+        break;
     }
-    mResources->expandAll();
 }
 
 QTreeWidgetItem* fPublisher::outlineItem(int row) const

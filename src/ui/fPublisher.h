@@ -29,6 +29,7 @@ class QVBoxLayout;
 class cBookletGeneration;
 class cDocument;
 class cDocumentView;
+class cResourcesPane;
 class cTeskPublisherDocument;
 class cStatusProgress;
 
@@ -107,6 +108,8 @@ public:
     QPushButton* findScoresCommand() const { return mFindScores; }
     QRadioButton* filterButton(bool printedOnly) const { return printedOnly ? mShowPrinted : mShowAll; }
     QWidget* listPane() const { return mListPane; }
+    // The "Resources" tab's pane (made when a service is shown).
+    cResourcesPane* resourcesPane() const { return mResources; }
     // The imposed sheets of the last preview, beside the document.
     QWidget* sheetPane() const { return mSheetPane; }
     QPdfDocument* sheets() const { return mSheets; }
@@ -158,6 +161,8 @@ private:
     void refreshMark(QTreeWidgetItem* item);
     void applyRowFilter();
     void onPreviewLink(const QUrl& url, bool* cancel);
+    void usePicture(int command, const QString& file);
+    void resetEngine();
     QString homePage() const;
     QString templatePage(const cPageTemplate& page) const;
     cHostContext hostContext() const;
@@ -205,7 +210,8 @@ private:
     QPushButton* mFindScores = nullptr;
     QPushButton* mSaveMask = nullptr;
     QPushButton* mLoadMask = nullptr;
-    QTreeWidget* mResources = nullptr;
+    QWidget* mResourcesPage = nullptr;
+    cResourcesPane* mResources = nullptr;
     QWidget* mListPane = nullptr;
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;

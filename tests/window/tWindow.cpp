@@ -6,9 +6,11 @@
 #include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
 #include "templates/cIncludeSetting.h"
+#include "ui/cResourcesPane.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -92,14 +94,20 @@ TEST_F(cWindowTest, StartsOnTheDemoServiceWithOnlyThePanelAndShowAllPressed)
     EXPECT_EQ(checkedTemplate(w), -1);
     EXPECT_TRUE(w.servicePanel()->text().contains(w.openService().pService.pServiceType));
     EXPECT_TRUE(w.windowTitle().startsWith(sorvand::uiText(1001)));
-    // The resources tab lists the service's facts and staff.
-    QTreeWidget* resources = qobject_cast<QTreeWidget*>(w.tabs()->widget(2));
+    // The resources tab offers the service's facts and staff: a click lists them.
+    cResourcesPane* resources = w.resourcesPane();
     ASSERT_NE(resources, nullptr);
-    ASSERT_EQ(resources->topLevelItemCount(), 2);
-    EXPECT_EQ(resources->topLevelItem(0)->text(0), sorvand::uiText(1030));
-    EXPECT_GT(resources->topLevelItem(0)->childCount(), 0);
-    EXPECT_EQ(resources->topLevelItem(1)->text(0), sorvand::uiText(1031));
-    EXPECT_GT(resources->topLevelItem(1)->childCount(), 0);
+    EXPECT_TRUE(w.tabs()->widget(2)->isAncestorOf(resources));
+    QTreeWidgetItem* heading = resources->tree()->topLevelItem(0);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_GE(heading->childCount(), 2);
+    EXPECT_EQ(heading->child(1)->text(0), sorvand::uiText(1031));
+    resources->openEntry(heading->child(1));
+    EXPECT_EQ(resources->infoList()->count(), w.openService().pStaff.size());
+    EXPECT_GT(resources->infoList()->count(), 0);
+    // Inserting a picture without a shown document does nothing.
+    emit resources->pictureRequested(cResourcesPane::kInsertAtCursor, "/nonexistent.png");
+    EXPECT_TRUE(prompt->shown.empty());
 
     for (const cToolbar::cTool& tool : cToolbar::tools()) {
         const QString id = tool.id;
