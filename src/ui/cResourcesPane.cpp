@@ -93,7 +93,7 @@ bool cResourcesPane::addTopicStructure(const cOpenService& service)
         mInfo->clear();
         auto* heading = new QTreeWidgetItem(mTree, QStringList(sorvand::uiText(1029)));
         heading->setIcon(0, QIcon::fromTheme("folder"));
-        addEntry(heading, sorvand::uiText(1030), kAboutService);
+        QTreeWidgetItem* about = addEntry(heading, sorvand::uiText(1030), kAboutService);
         addEntry(heading, sorvand::uiText(1031), kMinisters);
         const int edition = mEngine.host().pVersion;
         if (edition != 1002 && edition != 1011)
@@ -107,6 +107,9 @@ bool cResourcesPane::addTopicStructure(const cOpenService& service)
                 addEntry(root, title, kThematicPictures, true)->setData(0, kGroupIdRole, id);
         }
         mTree->expandAll();
+        // The pane opens on the service's facts rather than on nothing.
+        mTree->setCurrentItem(about);
+        openEntry(about);
     } catch (...) {
         frame.handle();
     }
