@@ -32,8 +32,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -677,6 +679,7 @@ void fPublisher::openDocument(const cDocument& record)
     mToolbar.setPressed("ID_OPEN", false);
     mLoading = loading;
     mListPane->hide();
+    mList->clear();
     const bool shown = mDocumentShown;
     leaveDocument();
     if (shown)
@@ -751,10 +754,112 @@ void fPublisher::openDocument(const cDocument& record)
     updateToolbar(true);
 }
 
+// When the service has booklets, the window opens with their list.
 void fPublisher::postProcess()
 {
-    // The documents list that opens here when the service has documents
-    // comes with the lists.
+    std::vector<std::pair<int, QString>> documents;
+    if (!mEngine || !mEngine->documentsOf(pServiceID, documents) || documents.empty())
+        return;
+    const bool loading = mLoading;
+    mLoading = true;
+    mToolbar.setPressed("ID_OPEN", true);
+    mLoading = loading;
+    newOpenDocument();
+}
+
+// The documents list: shown while ID_OPEN is pressed.
+void fPublisher::newOpenDocument()
+{
+    cErrFrame frame("fPublisher.newOpenDocument");
+    try {
+        if (!mToolbar.pressed("ID_OPEN")) {
+            initListPane();
+            return;
+        }
+        releaseTool("ID_FIND_LAST_VERSION");
+        mDocumentList = std::make_unique<cNewOpenDocument>(*mEngine);
+        mDocumentList->setList(mList);
+        mDocumentList->pfParent = this;
+        mDocumentList->pServiceID = pServiceID;
+        mDocumentList->pCurrentDocID = mDocument ? mDocument->pPublisherDocument.pDocument.pID : 0;
+        mDocumentList->pLocation = mOpen.pService.pLocation;
+        if (mDocumentList->mShow()) {
+            mListHeading->setText(sorvand::uiText(1187));
+            mListPane->show();
+            return;
+        }
+        gPrompt().show(sorvand::uiText(1178), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+        releaseTool("ID_OPEN");
+        initListPane();
+    } catch (...) {
+        frame.handle();
+    }
+}
+
+void fPublisher::initListPane()
+{
+    mDocumentList.reset();
+    mList->clear();
+    mListPane->hide();
+}
+
+// Releases a two-state tool without running its command.
+void fPublisher::releaseTool(const char* id)
+{
+    const bool loading = mLoading;
+    mLoading = true;
+    mToolbar.setPressed(id, false);
+    mLoading = loading;
+}
+
+// The list asks from inside its own events; the window answers once they
+// are over, as it takes the list down.
+void fPublisher::mLoadDocument(const cDocument& document)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, document] {
+            openDocument(document);
+            mDocumentList.reset();
+        },
+        Qt::QueuedConnection);
+}
+
+void fPublisher::showDocumentsMenu(const QPoint& at)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, at] {
+            QMenu menu(this);
+            QAction* remove = menu.addAction(QIcon::fromTheme("edit-delete"), sorvand::uiText(1200));
+            if (menu.exec(at) == remove)
+                deleteSelectedDocument();
+        },
+        Qt::QueuedConnection);
+}
+
+void fPublisher::deleteSelectedDocument()
+{
+    if (!mDocumentList || mBusy)
+        return;
+    mBusy = true;
+    mDocumentList->pCurrentDocID = mDocument ? mDocument->pPublisherDocument.pDocument.pID : 0;
+    const bool deleted = mDocumentList->mDeleteSelected();
+    mBusy = false;
+    if (deleted && mList->count() == 0) {
+        releaseTool("ID_OPEN");
+        initListPane();
+    }
+}
+
+// The booklet shown is about to be deleted: it is saved and let go, its
+// versions go, and the template's page takes its place.
+void fPublisher::releaseOpenDocument()
+{
+    leaveDocument();
+    mDocument.reset();
+    gBackupFiles().mClean();
+    newDocument();
 }
 
 // --- template group and page templates ---
@@ -1159,6 +1264,8 @@ void fPublisher::runCommand(const QString& id)
         close();
     } else if (id == "ID_HELP") {
         gHelp().OpenContext(0);
+    } else if (id == "ID_OPEN") {
+        newOpenDocument();
     } else if (open == nullptr) {
         // The remaining commands work on the open document.
         mToolbar.setPressed(id, false);
@@ -1188,8 +1295,8 @@ void fPublisher::runCommand(const QString& id)
         else
             mToolbar.setPressed(id, false);
     } else {
-        // The documents list, the saved versions and the resource browser
-        // come with the lists; their tools stay released until then.
+        // The saved versions and the resource browser come later; their
+        // tools stay released until then.
         mToolbar.setPressed(id, false);
     }
 }

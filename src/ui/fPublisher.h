@@ -2,6 +2,7 @@
 
 #include "engine/cEngine.h"
 #include "entry/iPublisherWindow.h"
+#include "ui/cNewOpenDocument.h"
 #include "ui/cToolbar.h"
 
 #include <QMainWindow>
@@ -38,7 +39,7 @@ class cStatusProgress;
 // the preview and the status bar. It maps widgets onto the engine's plain
 // classes (include rules, page templates, generation) and keeps no rules of
 // its own.
-class fPublisher : public QMainWindow, public iPublisherWindow {
+class fPublisher : public QMainWindow, public iPublisherWindow, public iDocumentListOwner {
     Q_OBJECT
 public:
     // What an outline row prints, as its mark shows it.
@@ -67,6 +68,13 @@ public:
     void setLeftPaneWidth(int width) override;
     void bringToFront() override;
     void showAndActivate() override;
+
+    // iDocumentListOwner: the documents list's requests.
+    void mLoadDocument(const cDocument& document) override;
+    void showDocumentsMenu(const QPoint& at) override;
+    void releaseOpenDocument() override;
+    // The documents list's "Delete document" on its selected row.
+    void deleteSelectedDocument();
 
     void mUpdateToolbar(bool enabled);
     void mHidePanel();
@@ -108,6 +116,7 @@ public:
     QPushButton* findScoresCommand() const { return mFindScores; }
     QRadioButton* filterButton(bool printedOnly) const { return printedOnly ? mShowPrinted : mShowAll; }
     QWidget* listPane() const { return mListPane; }
+    QListWidget* list() const { return mList; }
     // The "Resources" tab's pane (made when a service is shown).
     cResourcesPane* resourcesPane() const { return mResources; }
     // The imposed sheets of the last preview, beside the document.
@@ -163,6 +172,9 @@ private:
     void onPreviewLink(const QUrl& url, bool* cancel);
     void usePicture(int command, const QString& file);
     void resetEngine();
+    void newOpenDocument();
+    void initListPane();
+    void releaseTool(const char* id);
     QString homePage() const;
     QString templatePage(const cPageTemplate& page) const;
     cHostContext hostContext() const;
@@ -212,6 +224,7 @@ private:
     QPushButton* mLoadMask = nullptr;
     QWidget* mResourcesPage = nullptr;
     cResourcesPane* mResources = nullptr;
+    std::unique_ptr<cNewOpenDocument> mDocumentList;
     QWidget* mListPane = nullptr;
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;

@@ -10,10 +10,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QListWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -426,4 +427,65 @@ TEST_F(cWindowTest, UnloadStoresTheOptionsAndThePlacementForTheNextStart)
     position.pWinID = "471";
     ASSERT_TRUE(position.mRead());
     EXPECT_NEAR(position.pLeftPaneWidth, 310, 2);
+}
+
+namespace {
+
+// A booklet of this program for a service of the demo parish: its record,
+// its publisher row and an empty file.
+int addBooklet(const QString& ini, int serviceID, const QString& name)
+{
+    cHostContext host;
+    host.pTeskIniFile = ini;
+    const cConnectionRef documents = host.open(cHostContext::eStore::Documents);
+    const cConnectionRef publisher = host.open(cHostContext::eStore::PublisherDocs);
+    const int id = int(documents->insertReturningId(
+        {"INSERT INTO tbDocuments (DocName, FileName, DocClass, DocType, Branche, Owner, DateCreated, Event_ID) VALUES "
+         "(?, '', 'DOC', 40, 0, 1, ?, " + QString::number(serviceID) + ")",
+         {name, QDateTime(QDate(2024, 12, 20), QTime(9, 0))}}));
+    const QString file = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
+    documents->execute({"UPDATE tbDocuments SET FileName=? WHERE ID=" + QString::number(id), {file}});
+    publisher->execute({"INSERT INTO tbTeskPublisherDocuments (DocumentID, ServiceID, PageTemplateGUID) VALUES ("
+                        + QString::number(id) + ", " + QString::number(serviceID) + ", 'P-BOOK')"});
+    QFile(host.documentFolder() + file + ".DOC").open(QIODevice::WriteOnly);
+    return id;
+}
+
+} // namespace
+
+TEST_F(cWindowTest, TheDocumentsListOpensWithTheServiceAndLosesRowsAsTheyAreDeleted)
+{
+    const cDemoSite& demo = site();
+    fPublisher& w = start(3);
+    ASSERT_TRUE(started);
+    // The demo's services have only the pastor's sermons: nothing to list.
+    w.toolbar().tool("ID_OPEN")->trigger();
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1178));
+    EXPECT_FALSE(w.toolbar().pressed("ID_OPEN"));
+    EXPECT_TRUE(w.listPane()->isHidden());
+
+    addBooklet(demo.ini, 3, "Program A");
+    addBooklet(demo.ini, 3, "Program B");
+    w.postProcess();
+    EXPECT_TRUE(w.toolbar().pressed("ID_OPEN"));
+    EXPECT_FALSE(w.listPane()->isHidden());
+    ASSERT_EQ(w.list()->count(), 2);
+    EXPECT_TRUE(w.list()->item(0)->text().startsWith("Program A - "));
+
+    prompt->shown.clear();
+    prompt->answer = ePromptAnswer::Yes;
+    w.list()->setCurrentRow(1);
+    w.deleteSelectedDocument();
+    EXPECT_EQ(w.list()->count(), 1);
+    EXPECT_FALSE(w.listPane()->isHidden());
+    w.deleteSelectedDocument();
+    EXPECT_TRUE(w.listPane()->isHidden()) << "the last deletion closes the list";
+    EXPECT_FALSE(w.toolbar().pressed("ID_OPEN"));
+    std::vector<std::pair<int, QString>> left;
+    cHostContext host;
+    host.pTeskIniFile = demo.ini;
+    host.pVersion = 47;
+    EXPECT_TRUE(cEngine(host).documentsOf(3, left));
+    EXPECT_TRUE(left.empty());
 }
