@@ -41,7 +41,8 @@ bool cVersionsList::mRestore(int row)
     bool result = false;
     try {
         const std::vector<cBackupFile>& versions = gBackupFiles().pFiles;
-        if (pDocument == nullptr || row < 0 || row >= int(versions.size()))
+        cTeskPublisherDocument* document = pDocument ? pDocument() : nullptr;
+        if (document == nullptr || row < 0 || row >= int(versions.size()))
             return result;
         // A copy: restoring saves first, which adds a version to the list.
         const cBackupFile version = versions[size_t(row)];
@@ -50,7 +51,7 @@ bool cVersionsList::mRestore(int row)
         if (gPrompt().show(question, gAppTitle(), ePromptIcon::Question, ePromptButtons::YesNo) != ePromptAnswer::Yes)
             return result;
         showHourglass();
-        result = pDocument->mRestoreVersion(version);
+        result = document->mRestoreVersion(version);
         restoreCursor();
         if (result)
             emit versionRestored(version);

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QListWidget;
 class QListWidgetItem;
 class cTeskPublisherDocument;
@@ -16,8 +18,9 @@ class cVersionsList : public QObject {
 public:
     explicit cVersionsList(QListWidget* list, QObject* parent = nullptr);
 
-    // The document shown in the window; restoring needs one.
-    cTeskPublisherDocument* pDocument = nullptr;
+    // The document the window shows when asked (none: nothing to restore
+    // over); asked each time, as the window's document changes.
+    std::function<cTeskPublisherDocument*()> pDocument;
 
     // Lists the versions; with none, says so (message 1182) and lists nothing.
     bool mShow();

@@ -22,6 +22,7 @@
 #include "templates/cOutlineIncludeRules.h"
 #include "ui/cDocumentView.h"
 #include "ui/cResourcesPane.h"
+#include "ui/cVersionsList.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -670,6 +671,16 @@ void fPublisher::bindDocument(cBookletGeneration& holder)
         mToolbar.setPressed("ID_OPEN_IN_MSWORD", false);
         updateToolbar(editable);
     };
+    // After each save; the list may be in the middle of its own double click.
+    document.mReloadRestoreFiles = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mVersionsList)
+                    mVersionsList->mShow();
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void fPublisher::openDocument(const cDocument& record)
@@ -688,19 +699,7 @@ void fPublisher::openDocument(const cDocument& record)
     gBackupFiles().mClean();
 
     // The template the booklet was made with, where the catalog offers it.
-    const std::optional<QString> guid = record.publisherPageTemplate();
-    int filterPosition = -1;
-    int pagePosition = -1;
-    for (int f = 0; guid && f < int(mOffer.pFilters.size()) && filterPosition < 0; ++f) {
-        const auto& pages = mOffer.pFilters[f].pPageTemplates;
-        for (int p = 0; p < int(pages.size()); ++p) {
-            if (pages[p].pGUID.compare(*guid, Qt::CaseInsensitive) == 0) {
-                filterPosition = f;
-                pagePosition = p;
-                break;
-            }
-        }
-    }
+    const auto [filterPosition, pagePosition] = templatePosition(record.publisherPageTemplate().value_or(QString()));
 
     auto holder = std::make_unique<cBookletGeneration>();
     holder->pServiceID = pServiceID;
@@ -732,6 +731,29 @@ void fPublisher::openDocument(const cDocument& record)
     mDocument = std::move(holder);
     mDocumentShown = true;
 
+    selectTemplate(filterPosition, pagePosition);
+    updateToolbar(true);
+}
+
+// Where the catalog offers a page template: its filter template's and its
+// own position; -1 for both when it offers none with the GUID.
+std::pair<int, int> fPublisher::templatePosition(const QString& guid) const
+{
+    for (int f = 0; !guid.isEmpty() && f < int(mOffer.pFilters.size()); ++f) {
+        const auto& pages = mOffer.pFilters[f].pPageTemplates;
+        for (int p = 0; p < int(pages.size()); ++p) {
+            if (pages[p].pGUID.compare(guid, Qt::CaseInsensitive) == 0)
+                return {f, p};
+        }
+    }
+    return {-1, -1};
+}
+
+// Chooses the filter template and presses the page template a booklet was
+// made with, with its include settings and print format.
+void fPublisher::selectTemplate(int filterPosition, int pagePosition)
+{
+    const bool loading = mLoading;
     mLoading = true;
     if (filterPosition >= 0) {
         if (mToolbar.box("ID_FILTER_TEMPLATES")->currentIndex() != filterPosition)
@@ -751,7 +773,30 @@ void fPublisher::openDocument(const cDocument& record)
         mPressed = -1;
     }
     mLoading = loading;
-    updateToolbar(true);
+}
+
+// The saved versions: listed while ID_FIND_LAST_VERSION is pressed.
+void fPublisher::showPreviousVersions()
+{
+    if (!mToolbar.pressed("ID_FIND_LAST_VERSION")) {
+        initListPane();
+        return;
+    }
+    releaseTool("ID_OPEN");
+    initListPane();
+    mVersionsList = std::make_unique<cVersionsList>(mList);
+    mVersionsList->pDocument = [this] { return shownDocument(); };
+    connect(mVersionsList.get(), &cVersionsList::versionRestored, this, [this](const cBackupFile& version) {
+        const auto [filterPosition, pagePosition] = templatePosition(version.pPageTemplateGUID);
+        selectTemplate(filterPosition, pagePosition);
+    });
+    if (mVersionsList->mShow()) {
+        mListHeading->setText(sorvand::uiText(1183));
+        mListPane->show();
+        return;
+    }
+    releaseTool("ID_FIND_LAST_VERSION");
+    initListPane();
 }
 
 // When the service has booklets, the window opens with their list.
@@ -799,6 +844,7 @@ void fPublisher::newOpenDocument()
 void fPublisher::initListPane()
 {
     mDocumentList.reset();
+    mVersionsList.reset();
     mList->clear();
     mListPane->hide();
 }
@@ -1289,14 +1335,15 @@ void fPublisher::runCommand(const QString& id)
         setStatusText(QString());
         restoreCursor();
         mBusy = false;
+    } else if (id == "ID_FIND_LAST_VERSION") {
+        showPreviousVersions();
     } else if (id == "ID_OPEN_IN_MSWORD") {
         if (mToolbar.pressed(id) && open->mOpenInMSWord())
             updateToolbar(false);
         else
             mToolbar.setPressed(id, false);
     } else {
-        // The saved versions and the resource browser come later; their
-        // tools stay released until then.
+        // The resource browser comes later; its tool stays released until then.
         mToolbar.setPressed(id, false);
     }
 }

@@ -31,6 +31,7 @@ class cBookletGeneration;
 class cDocument;
 class cDocumentView;
 class cResourcesPane;
+class cVersionsList;
 class cTeskPublisherDocument;
 class cStatusProgress;
 
@@ -175,6 +176,9 @@ private:
     void newOpenDocument();
     void initListPane();
     void releaseTool(const char* id);
+    std::pair<int, int> templatePosition(const QString& guid) const;
+    void selectTemplate(int filterPosition, int pagePosition);
+    void showPreviousVersions();
     QString homePage() const;
     QString templatePage(const cPageTemplate& page) const;
     cHostContext hostContext() const;
@@ -225,6 +229,7 @@ private:
     QWidget* mResourcesPage = nullptr;
     cResourcesPane* mResources = nullptr;
     std::unique_ptr<cNewOpenDocument> mDocumentList;
+    std::unique_ptr<cVersionsList> mVersionsList;
     QWidget* mListPane = nullptr;
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;

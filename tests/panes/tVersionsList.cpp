@@ -34,7 +34,7 @@ TEST_F(VersionsListTest, ListsTheVersionsOldestFirstAndAsksBeforeRestoring)
     EXPECT_FALSE(versions.mRestore(1));
     EXPECT_TRUE(prompt->shown.empty());
     cTeskPublisherDocument document;
-    versions.pDocument = &document;
+    versions.pDocument = [&] { return &document; };
     prompt->answer = ePromptAnswer::No;
     QSignalSpy restored(&versions, &cVersionsList::versionRestored);
     emit widget.itemDoubleClicked(widget.item(1));

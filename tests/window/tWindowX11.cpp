@@ -1,6 +1,7 @@
 #include "cWindowFixture.h"
 
 #include "cTeskPublisher.h"
+#include "document/cBackupFiles.h"
 #include "document/cTeskPublisherDocument.h"
 #include "engine/cEngine.h"
 #include "entry/cLoadedWindows.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPdfDocument>
 #include <QProgressBar>
 #include <QScreen>
@@ -156,6 +158,14 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     w->runCommand("ID_SAVE");
     EXPECT_FALSE(document->pIsDirty());
     EXPECT_GT(QFileInfo(document->pDocument.pFileFullPath).lastModified(), saved);
+
+    // The saves made versions: their list opens in the list pane, and goes.
+    w->toolbar().tool("ID_FIND_LAST_VERSION")->trigger();
+    EXPECT_FALSE(w->listPane()->isHidden());
+    EXPECT_GE(w->list()->count(), 1);
+    EXPECT_EQ(w->list()->count(), int(gBackupFiles().pFiles.size()));
+    w->toolbar().tool("ID_FIND_LAST_VERSION")->trigger();
+    EXPECT_TRUE(w->listPane()->isHidden());
 
     // An include option of a printed row, switched with the booklet shown,
     // regenerates that item in the document.
