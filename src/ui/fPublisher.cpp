@@ -20,7 +20,9 @@
 #include "service/cLiturgyItem.h"
 #include "templates/cDocument.h"
 #include "templates/cOutlineIncludeRules.h"
+#include "templates/cPrintMasks.h"
 #include "ui/cDocumentView.h"
+#include "ui/cMaskListView.h"
 #include "ui/cResourcesPane.h"
 #include "ui/cVersionsList.h"
 
@@ -33,6 +35,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCursor>
+#include <QScopeGuard>
+#include <QInputDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -394,13 +399,19 @@ void fPublisher::buildWidgets()
     commandRow->addWidget(mFindScores);
     commandRow->addStretch(1);
     outlineLayout->addLayout(commandRow);
-    // Print masks: saving and loading them comes with the lists.
+    // Print masks of the pressed page template.
     auto* maskRow = new QHBoxLayout;
     mSaveMask = new QPushButton(outlinePage);
     mLoadMask = new QPushButton(outlinePage);
     mLoadMask->setCheckable(true);
     mSaveMask->setEnabled(false);
     mLoadMask->setEnabled(false);
+    connect(mSaveMask, &QPushButton::clicked, this, [this] {
+        const QString name = QInputDialog::getText(this, sorvand::uiText(1102), sorvand::uiText(1101));
+        if (!name.trimmed().isEmpty())
+            saveMask(name);
+    });
+    connect(mLoadMask, &QPushButton::clicked, this, [this](bool pressed) { loadMasks(pressed); });
     maskRow->addWidget(mSaveMask);
     maskRow->addWidget(mLoadMask);
     outlineLayout->addLayout(maskRow);
@@ -754,6 +765,7 @@ std::pair<int, int> fPublisher::templatePosition(const QString& guid) const
 void fPublisher::selectTemplate(int filterPosition, int pagePosition)
 {
     const bool loading = mLoading;
+    const auto masksFollow = qScopeGuard([this] { updateMaskButtons(); });
     mLoading = true;
     if (filterPosition >= 0) {
         if (mToolbar.box("ID_FILTER_TEMPLATES")->currentIndex() != filterPosition)
@@ -845,6 +857,8 @@ void fPublisher::initListPane()
 {
     mDocumentList.reset();
     mVersionsList.reset();
+    mMaskView.reset();
+    mMasks.reset();
     mList->clear();
     mListPane->hide();
 }
@@ -957,6 +971,7 @@ void fPublisher::loadPageTemplates()
     }
     mTemplateButtons.clear();
     mPressed = -1;
+    updateMaskButtons();
     const auto listed = listedTemplates();
     for (const cPageTemplate* page : listed) {
         // The button carries the picture, the title and, below it, the
@@ -1035,8 +1050,12 @@ void fPublisher::doRibbonClick(int index)
 {
     cErrFrame frame("fPublisher.doRibbonClick");
     try {
-        mLoadMask->setChecked(false);
+        if (mLoadMask->isChecked()) {
+            mLoadMask->setChecked(false);
+            initListPane();
+        }
         mPressed = index;
+        updateMaskButtons();
         mTemplateButtons[index]->setChecked(true);
         leaveDocument();
         const cPageTemplate& page = *listedTemplates()[index];
@@ -1493,10 +1512,98 @@ void fPublisher::switchPanel(bool shown)
     }
 }
 
+// Closes the print masks' list once a mask was applied; the masks ask from
+// inside the list's own events.
 void fPublisher::mHidePanel()
 {
-    mToolbar.setPressed("ID_SHOW_PANEL", false);
-    switchPanel(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            mLoadMask->setChecked(false);
+            initListPane();
+        },
+        Qt::QueuedConnection);
+}
+
+bool fPublisher::saveMask(const QString& name)
+{
+    const cPageTemplate* page = pressedTemplate();
+    if (page == nullptr || name.trimmed().isEmpty())
+        return false;
+    showHourglass();
+    cPrintMasks masks;
+    sorvand::setHostValues(masks, hostContext());
+    masks.pTList = &mOpen.pTList;
+    masks.pLiturgyTemplateID = mOffer.pLiturgyTemplateID;
+    masks.pPageTemplateGUID = page->pGUID;
+    masks.pMaskName = name.trimmed();
+    const bool saved = masks.mSaveMask();
+    restoreCursor();
+    return saved;
+}
+
+// The print masks' list: shown while the load button is pressed.
+void fPublisher::loadMasks(bool pressed)
+{
+    const cPageTemplate* page = pressedTemplate();
+    if (!pressed || page == nullptr) {
+        mLoadMask->setChecked(false);
+        initListPane();
+        return;
+    }
+    showHourglass();
+    releaseTool("ID_OPEN");
+    releaseTool("ID_FIND_LAST_VERSION");
+    initListPane();
+    goHome();
+    mMasks = std::make_unique<cPrintMasks>();
+    sorvand::setHostValues(*mMasks, hostContext());
+    mMaskView = std::make_unique<cMaskListView>(mList);
+    mMasks->pTList = &mOpen.pTList;
+    mMasks->pctList = mMaskView.get();
+    mMasks->pfParent = this;
+    mMasks->pLiturgyTemplateID = mOffer.pLiturgyTemplateID;
+    mMasks->pPageTemplateGUID = page->pGUID;
+    mMaskView->pMasks = mMasks.get();
+    const bool listed = mMasks->mReadAll();
+    restoreCursor();
+    if (listed) {
+        mListHeading->setText(sorvand::uiText(1103));
+        mListPane->show();
+        return;
+    }
+    gPrompt().show(sorvand::uiText(1104), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+    mLoadMask->setChecked(false);
+    initListPane();
+}
+
+void fPublisher::showPrintMaskMenu()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QMenu menu(this);
+            QAction* remove = menu.addAction(QIcon::fromTheme("edit-delete"), sorvand::uiText(1100));
+            if (menu.exec(QCursor::pos()) == remove)
+                deleteSelectedMask();
+        },
+        Qt::QueuedConnection);
+}
+
+void fPublisher::updateMaskButtons()
+{
+    mSaveMask->setEnabled(mPressed >= 0);
+    mLoadMask->setEnabled(mPressed >= 0);
+}
+
+void fPublisher::deleteSelectedMask()
+{
+    if (!mMasks || mMaskView->selectedIndex() < 0)
+        return;
+    if (mMasks->mDeletePrintMask() && mList->count() == 0) {
+        mLoadMask->setChecked(false);
+        initListPane();
+    }
 }
 
 int fPublisher::getZoom(bool fromTools) const

@@ -2,6 +2,7 @@
 
 #include "engine/cEngine.h"
 #include "entry/iPublisherWindow.h"
+#include "templates/cPrintMasks.h"
 #include "ui/cNewOpenDocument.h"
 #include "ui/cToolbar.h"
 
@@ -32,6 +33,7 @@ class cDocument;
 class cDocumentView;
 class cResourcesPane;
 class cVersionsList;
+class cMaskListView;
 class cTeskPublisherDocument;
 class cStatusProgress;
 
@@ -40,7 +42,7 @@ class cStatusProgress;
 // the preview and the status bar. It maps widgets onto the engine's plain
 // classes (include rules, page templates, generation) and keeps no rules of
 // its own.
-class fPublisher : public QMainWindow, public iPublisherWindow, public iDocumentListOwner {
+class fPublisher : public QMainWindow, public iPublisherWindow, public iDocumentListOwner, public iPrintMaskWindow {
     Q_OBJECT
 public:
     // What an outline row prints, as its mark shows it.
@@ -78,8 +80,17 @@ public:
     void deleteSelectedDocument();
 
     void mUpdateToolbar(bool enabled);
-    void mHidePanel();
-    void mUdatePrintVisibility();
+    // iPrintMaskWindow: the print masks' requests.
+    void mHidePanel() override;
+    void mUdatePrintVisibility() override;
+    void showPrintMaskMenu() override;
+    // Saves the pressed template's switches as a mask with the name (the
+    // button asks for it); false without a pressed template or a name.
+    bool saveMask(const QString& name);
+    // Lists the pressed template's masks (pressed) or closes the list.
+    void loadMasks(bool pressed);
+    // The masks menu's "Delete Print mask" on the selected mask.
+    void deleteSelectedMask();
     // Saves settings and placement, cleans the saved versions and the
     // temporary files; runs once, when the window closes or is destroyed.
     void unload();
@@ -117,6 +128,7 @@ public:
     QPushButton* findScoresCommand() const { return mFindScores; }
     QRadioButton* filterButton(bool printedOnly) const { return printedOnly ? mShowPrinted : mShowAll; }
     QWidget* listPane() const { return mListPane; }
+    QPushButton* loadMaskButton() const { return mLoadMask; }
     QListWidget* list() const { return mList; }
     // The "Resources" tab's pane (made when a service is shown).
     cResourcesPane* resourcesPane() const { return mResources; }
@@ -179,6 +191,7 @@ private:
     std::pair<int, int> templatePosition(const QString& guid) const;
     void selectTemplate(int filterPosition, int pagePosition);
     void showPreviousVersions();
+    void updateMaskButtons();
     QString homePage() const;
     QString templatePage(const cPageTemplate& page) const;
     cHostContext hostContext() const;
@@ -230,6 +243,8 @@ private:
     cResourcesPane* mResources = nullptr;
     std::unique_ptr<cNewOpenDocument> mDocumentList;
     std::unique_ptr<cVersionsList> mVersionsList;
+    std::unique_ptr<cPrintMasks> mMasks;
+    std::unique_ptr<cMaskListView> mMaskView;
     QWidget* mListPane = nullptr;
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;

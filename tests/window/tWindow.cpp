@@ -489,3 +489,44 @@ TEST_F(cWindowTest, TheDocumentsListOpensWithTheServiceAndLosesRowsAsTheyAreDele
     EXPECT_TRUE(cEngine(host).documentsOf(3, left));
     EXPECT_TRUE(left.empty());
 }
+
+TEST_F(cWindowTest, APrintMaskIsSavedListedAppliedAndDeleted)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(w.loadMaskButton()->isEnabled()) << "no template pressed";
+    EXPECT_FALSE(w.saveMask("Ingen mal"));
+    w.pressTemplate(site().pageTemplate(1));
+    ASSERT_TRUE(w.loadMaskButton()->isEnabled());
+    const auto hymns = rowsOf(w, [&](int row) { return componentOf(w, row) == 200; });
+    ASSERT_FALSE(hymns.empty());
+    const auto setting = w.openService().pTList.ItemObject(hymns.front())->pIncludeSetting;
+    const bool title = setting->pIncludeTitle;
+    ASSERT_TRUE(w.saveMask("Som før"));
+
+    w.clickRow(hymns.front());
+    w.setIncludeOption(1, !title);
+    ASSERT_NE(setting->pIncludeTitle, title);
+
+    w.loadMaskButton()->click();
+    ASSERT_FALSE(w.listPane()->isHidden());
+    ASSERT_EQ(w.list()->count(), 1);
+    EXPECT_EQ(w.list()->item(0)->text(), "Som før");
+    emit w.list()->itemDoubleClicked(w.list()->item(0));
+    EXPECT_EQ(setting->pIncludeTitle, title) << "the mask's switch is back";
+    EXPECT_EQ(markOf(w, hymns.front()) != eMark::Nothing, title || setting->pIncludeContent || setting->pIncludeScore);
+    ASSERT_TRUE(waitFor([&] { return w.listPane()->isHidden(); })) << "applying closes the list";
+    EXPECT_FALSE(w.loadMaskButton()->isChecked());
+
+    w.loadMaskButton()->click();
+    ASSERT_EQ(w.list()->count(), 1);
+    w.list()->setCurrentRow(0);
+    w.deleteSelectedMask();
+    EXPECT_TRUE(w.listPane()->isHidden()) << "the last mask deleted closes the list";
+    EXPECT_FALSE(w.loadMaskButton()->isChecked());
+    prompt->shown.clear();
+    w.loadMaskButton()->click();
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1104));
+    EXPECT_FALSE(w.loadMaskButton()->isChecked());
+}
