@@ -1022,9 +1022,24 @@ void fPublisher::loadPageTemplates()
             }
             pressTemplate(index);
         });
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QToolButton::customContextMenuRequested, this, [this, button, page](const QPoint& at) {
+            QMenu menu(this);
+            QAction* open = menu.addAction(QIcon::fromTheme("document-edit"), sorvand::uiText(1021));
+            if (menu.exec(button->mapToGlobal(at)) == open)
+                openWordTemplate(*page);
+        });
         mTemplateLayout->insertWidget(mTemplateLayout->count() - 1, button);
         mTemplateButtons.push_back(button);
     }
+}
+
+// The template list's "Open Word-template": the page template's
+// word-processor template in the desktop's word processor.
+bool fPublisher::openWordTemplate(const cPageTemplate& page)
+{
+    const QString file = page.pMSWordTemplateFile.isEmpty() ? QString() : sorvand::toLocalPath(pRootPath + page.pMSWordTemplateFile);
+    return !file.isEmpty() && FileExists(file) && CShellExecute::LaunchDocument(file);
 }
 
 void fPublisher::pressTemplate(int index)
@@ -1496,8 +1511,21 @@ void fPublisher::onPreviewLink(const QUrl& url, bool* cancel)
     if (!link.contains("BrelEVENT", Qt::CaseInsensitive))
         return;
     *cancel = true;
-    if (link.contains("BrelGenerateDocument", Qt::CaseInsensitive))
+    if (link.contains("BrelGenerateDocument", Qt::CaseInsensitive)) {
         QMetaObject::invokeMethod(this, [this] { runCommand("ID_GENERATE_DOCUMENT"); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!link.contains("BrelSHowNext", Qt::CaseInsensitive))
+        return;
+    // "_00" to "_07" name the filter template to show; the last one found wins.
+    int chosen = -1;
+    for (int entry = 0; entry < 8; ++entry) {
+        if (link.contains(QStringLiteral("_0%1").arg(entry)))
+            chosen = entry;
+    }
+    QComboBox* box = mToolbar.box("ID_FILTER_TEMPLATES");
+    if (chosen >= 0 && box->count() > chosen)
+        QMetaObject::invokeMethod(this, [this, chosen] { chooseFilterTemplate(chosen); }, Qt::QueuedConnection);
 }
 
 void fPublisher::switchPanel(bool shown)

@@ -89,6 +89,12 @@ public:
     bool saveMask(const QString& name);
     // Lists the pressed template's masks (pressed) or closes the list.
     void loadMasks(bool pressed);
+    // Opens the page template's word-processor template with the desktop;
+    // false when it has none on disk.
+    bool openWordTemplate(const cPageTemplate& page);
+    // A link of the preview's page, as a click on it asks (the window
+    // answers its own events after the click).
+    void onPreviewLink(const QUrl& url, bool* cancel);
     // The masks menu's "Delete Print mask" on the selected mask.
     void deleteSelectedMask();
     // Saves settings and placement, cleans the saved versions and the
@@ -182,7 +188,6 @@ private:
     void fillOutline();
     void refreshMark(QTreeWidgetItem* item);
     void applyRowFilter();
-    void onPreviewLink(const QUrl& url, bool* cancel);
     void usePicture(int command, const QString& file);
     void resetEngine();
     void newOpenDocument();

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 // The window's controller on the offscreen platform: everything up to the
 // generation, which needs the office (tWindowX11).
@@ -529,4 +530,31 @@ TEST_F(cWindowTest, APrintMaskIsSavedListedAppliedAndDeleted)
     ASSERT_EQ(prompt->shown.size(), 1u);
     EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1104));
     EXPECT_FALSE(w.loadMaskButton()->isChecked());
+}
+
+TEST_F(cWindowTest, PreviewLinksChooseAFilterTemplateThatExistsAndNeverNavigate)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    QComboBox* box = w.toolbar().box("ID_FILTER_TEMPLATES");
+    ASSERT_EQ(box->count(), 2);
+    struct cCase {
+        const char* link;
+        bool cancelled;
+        int chosen;
+    };
+    const cCase cases[] = {
+        {"file:///t/page.htm#x_BrelEVENT_BrelSHowNext_01", true, 1},
+        {"file:///t/page.htm#x_BrelEVENT_BrelSHowNext_00", true, 0},
+        {"file:///t/page.htm#x_BrelEVENT_BrelSHowNext_05", true, 0}, // the box has two entries
+        {"file:///t/other.htm", false, 0},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.link);
+        bool cancel = false;
+        w.onPreviewLink(QUrl(c.link), &cancel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancel, c.cancelled);
+        EXPECT_EQ(box->currentIndex(), c.chosen);
+    }
 }
