@@ -32,6 +32,9 @@ public:
     virtual void mShow() = 0;
 };
 
+// "VeldraBrowser.cVeldraBrowser": the host's resource browser, which the
+// window's tool starts; it runs until the component is destroyed.
+
 using cHostComponentFactory = std::function<std::unique_ptr<iHostComponent>()>;
 
 // The host registers the components it offers under their identifiers.

@@ -295,6 +295,7 @@ bool cTeskPublisher::mInitialize()
             window.pSQLMode = d->mSQLMode;
             window.pConnectionString = d->mConnectionString;
             window.pApp = this;
+            window.pCreateHostComponent = [](const QString& progId) { return sorvand::createHostComponent(progId); };
             window.pServiceID = d->mServiceID;
 
             window.mInitialize();

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class cTeskPublisher;
+class iHostComponent;
 
 // What the entry object needs of the component's main window. The entry
 // object sets the host values in the order it documents, then calls
@@ -22,6 +26,9 @@ public:
     bool pSQLMode = false;
     QString pConnectionString;
     cTeskPublisher* pApp = nullptr;
+    // Creates a component the host registered under a programmatic
+    // identifier; nullptr when none is registered.
+    std::function<std::unique_ptr<iHostComponent>(const QString& progId)> pCreateHostComponent;
     int pServiceID = 0;
 
     virtual long long hWnd() const = 0;

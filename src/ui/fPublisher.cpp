@@ -787,6 +787,24 @@ void fPublisher::selectTemplate(int filterPosition, int pagePosition)
     mLoading = loading;
 }
 
+// The host's resource browser, a component it registers by name; it runs
+// until the window unloads.
+void fPublisher::startVeldraBrowser()
+{
+    cErrFrame frame("fPublisher.startVeldraBrowser");
+    try {
+        if (!mBrowser && pCreateHostComponent)
+            mBrowser = pCreateHostComponent(kResourceBrowser);
+        if (!mBrowser)
+            gPrompt().show(QStringLiteral("The resource browser cannot be started: the host has registered no "
+                                          "component named \"%1\".")
+                               .arg(kResourceBrowser),
+                           gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
+    } catch (...) {
+        frame.handle();
+    }
+}
+
 // The saved versions: listed while ID_FIND_LAST_VERSION is pressed.
 void fPublisher::showPreviousVersions()
 {
@@ -1346,6 +1364,8 @@ void fPublisher::runCommand(const QString& id)
         gHelp().OpenContext(0);
     } else if (id == "ID_OPEN") {
         newOpenDocument();
+    } else if (id == "ID_VELDRA_BROWSER") {
+        startVeldraBrowser();
     } else if (open == nullptr) {
         // The remaining commands work on the open document.
         mToolbar.setPressed(id, false);
@@ -1377,8 +1397,7 @@ void fPublisher::runCommand(const QString& id)
         else
             mToolbar.setPressed(id, false);
     } else {
-        // The resource browser comes later; its tool stays released until then.
-        mToolbar.setPressed(id, false);
+        gPrompt().show(id, gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
     }
 }
 
@@ -1717,6 +1736,7 @@ void fPublisher::unload()
         mToolbar.setPressed("ID_OPEN_IN_MSWORD", false);
         mToolbar.setPressed("ID_OPEN", false);
         mToolbar.setPressed("ID_FIND_LAST_VERSION", false);
+        mBrowser.reset();
         // Nothing typed into the booklet is lost when the window goes.
         const bool shown = mDocumentShown;
         leaveDocument();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cTeskPublisher.h"
 #include "engine/cEngine.h"
 #include "entry/iPublisherWindow.h"
 #include "templates/cPrintMasks.h"
@@ -50,6 +51,8 @@ public:
     // Item data of an outline row: its row in the liturgy list, and its mark.
     static constexpr int kRowRole = Qt::UserRole + 1;
     static constexpr int kMarkRole = Qt::UserRole + 2;
+    // The host's resource browser, as it registers it.
+    static constexpr const char* kResourceBrowser = "VeldraBrowser.cVeldraBrowser";
 
     explicit fPublisher(QWidget* parent = nullptr);
     ~fPublisher() override;
@@ -197,6 +200,7 @@ private:
     void selectTemplate(int filterPosition, int pagePosition);
     void showPreviousVersions();
     void updateMaskButtons();
+    void startVeldraBrowser();
     QString homePage() const;
     QString templatePage(const cPageTemplate& page) const;
     cHostContext hostContext() const;
@@ -250,6 +254,7 @@ private:
     std::unique_ptr<cVersionsList> mVersionsList;
     std::unique_ptr<cPrintMasks> mMasks;
     std::unique_ptr<cMaskListView> mMaskView;
+    std::unique_ptr<iHostComponent> mBrowser;
     QWidget* mListPane = nullptr;
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;

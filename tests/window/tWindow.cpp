@@ -558,3 +558,36 @@ TEST_F(cWindowTest, PreviewLinksChooseAFilterTemplateThatExistsAndNeverNavigate)
         EXPECT_EQ(box->currentIndex(), c.chosen);
     }
 }
+
+namespace {
+
+struct cBrowser : iHostComponent {
+    explicit cBrowser(int& running) : mRunning(running) { ++mRunning; }
+    ~cBrowser() override { --mRunning; }
+    int& mRunning;
+};
+
+} // namespace
+
+TEST_F(cWindowTest, TheResourceBrowserStartsOnceWhereTheHostHasOneAndEndsWithTheWindow)
+{
+    fPublisher& w = start(1);
+    ASSERT_TRUE(started);
+    w.runCommand("ID_VELDRA_BROWSER");
+    ASSERT_EQ(prompt->shown.size(), 1u) << "no host component: the user is told";
+    EXPECT_TRUE(prompt->shown[0].text.contains(fPublisher::kResourceBrowser));
+
+    int running = 0;
+    QStringList asked;
+    w.pCreateHostComponent = [&](const QString& progId) -> std::unique_ptr<iHostComponent> {
+        asked << progId;
+        return std::make_unique<cBrowser>(running);
+    };
+    w.runCommand("ID_VELDRA_BROWSER");
+    w.runCommand("ID_VELDRA_BROWSER");
+    EXPECT_EQ(asked, QStringList{fPublisher::kResourceBrowser});
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(prompt->shown.size(), 1u);
+    window.reset();
+    EXPECT_EQ(running, 0);
+}
