@@ -140,7 +140,7 @@ cOutcome cBookletGeneration::mRun()
 
     trace("Before .mLoadDocument");
     if (!document.mLoadDocument())
-        return failAfterPreparing(prepare, "The document " + prepare.pFreshCopy + " cannot be loaded: ");
+        return failAfterPreparing(prepare, "The page template " + templateFile + " cannot be loaded: ");
     trace("After .mLoadDocument");
 
     cMergeServiceData merge;
@@ -172,14 +172,17 @@ cOutcome cBookletGeneration::failAfterPreparing(cPrepareDocument& prepare, const
 }
 
 // A generation that fails leaves nothing half made: a new document's record
-// and file go again. A document generated again keeps its saved file (the
-// fresh copy is a temporary file) and its record.
+// and file go again. A document generated again keeps its saved file and its
+// record; its fresh copy goes at once.
 void cBookletGeneration::discard(cPrepareDocument& prepare)
 {
     pPreview->ShowBlank();
     cDocument& made = prepare.pDocument;
-    if (pDocumentID > 0)
+    if (pDocumentID > 0) {
+        if (!prepare.pFreshCopy.isEmpty() && prepare.pFreshCopy != prepare.pDocumentFile)
+            deleteFile(prepare.pFreshCopy);
         return;
+    }
     if (gRBMode()) {
         if (!made.pFileFullPath.isEmpty())
             deleteFile(made.pFileFullPath);

@@ -8,6 +8,7 @@
 #include "infra/mADO.h"
 #include "infra/mGarbageFiles.h"
 #include "infra/mMain.h"
+#include "infra/mSafeFiles.h"
 #include "infra/mVBFileDisk.h"
 #include "resources/cStringTable.h"
 #include "service/cService.h"
@@ -52,11 +53,6 @@ QString documentTimeText(const QTime& time, int version)
     if (usesTwelveHourClock(version))
         return QLocale().toString(time, QStringLiteral("h:mm AP"));
     return cSystemFormats::shortTime(time);
-}
-
-QString cPrepareDocument::freshCopyOf(const QString& documentFile)
-{
-    return documentFile + QStringLiteral(".new");
 }
 
 // The same rule for new and re-created documents, so that a document made
@@ -147,10 +143,13 @@ bool cPrepareDocument::mReCreateDocument()
     try {
         if (pService == nullptr)
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the service"));
-        const QString freshCopy = freshCopyOf(pDocumentFile);
-        if (!CopyFile(pMSWordTemplate, freshCopy))
-            return result;
+        // A name of its own beside the document: runs on the same document
+        // at the same time never share one.
+        const QString freshCopy = reserveFileBeside(pDocumentFile);
         AddGarbageFile(freshCopy);
+        if (!CopyFile(pMSWordTemplate, freshCopy))
+            raiseFailure(errNo::PermissionDenied, "The page template " + pMSWordTemplate + " could not be copied to "
+                                                      + freshCopy + "; check the free space of the document folder.");
         pFreshCopy = freshCopy;
         cDocument document = newRecord();
         document.pID = pDocumentID;

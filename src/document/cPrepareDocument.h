@@ -43,9 +43,6 @@ public:
     bool mCreateDocument();
     bool mReCreateDocument();
 
-    // The file of a re-created document's fresh template copy.
-    static QString freshCopyOf(const QString& documentFile);
-
 private:
     bool resolveNewFileName(cDocument& document);
     QString testDocumentName(const QString& name, bool acceptOne);

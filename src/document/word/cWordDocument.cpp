@@ -195,6 +195,14 @@ void cWordDocument::SaveAs(const QString& fileName, WdSaveFormat format)
     });
 }
 
+void cWordDocument::SaveCopyAs(const QString& fileName, WdSaveFormat format)
+{
+    mDoc->run("save the document to " + fileName, [&] {
+        Reference<frame::XStorable> storable(mDoc->model, UNO_QUERY_THROW);
+        storable->storeToURL(fileUrl(fileName), storeArgs(filterFor(format)));
+    });
+}
+
 void cWordDocument::ExportAsPDF(const QString& fileName)
 {
     mDoc->run("export the document to " + fileName, [&] {

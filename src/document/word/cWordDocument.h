@@ -205,6 +205,9 @@ public:
     // with (Word 97 for .doc and .dot files).
     void Save();
     void SaveAs(const QString& fileName, WdSaveFormat format);
+    // Writes a copy to the file; the document keeps its own file and its
+    // unsaved state.
+    void SaveCopyAs(const QString& fileName, WdSaveFormat format);
     void ExportAsPDF(const QString& fileName);
     // Prints through CUPS: the document is exported to PDF and handed to
     // `lp` for the application's ActivePrinter (the default printer when

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Whether a saved file is a whole Word 97 document: a compound file whose
+// header, allocation table, directory and streams all lie inside the file,
+// with a non-empty "WordDocument" stream. A write cut short (a full disk)
+// fails this; no office is needed to tell. Returns why the file is not
+// whole, or "" when it is.
+QString word97FileProblem(const QString& file);

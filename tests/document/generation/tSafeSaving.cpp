@@ -1,0 +1,178 @@
+#include "cGenerationTest.h"
+
+#include "document/word/cWordFileCheck.h"
+#include "infra/mADO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+using eEngine = cTestDatabase::eEngine;
+
+// Every name in the folder, hidden ones too.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A small tmpfs mounted for the test's life (root only).
+class cSmallDisk {
+public:
+    explicit cSmallDisk(const QString& folder) : mFolder(folder)
+    {
+        QDir().mkpath(folder);
+        mMounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=4m") == 0;
+    }
+    ~cSmallDisk()
+    {
+        if (mMounted)
+            ::umount2(QFile::encodeName(mFolder).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mMounted; }
+    // Fills the disk up to the given number of free bytes.
+    bool leaveFree(qint64 bytes)
+    {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(mFolder).constData(), &fs) != 0)
+            return false;
+        const qint64 fill = qint64(fs.f_bavail) * qint64(fs.f_frsize) - bytes;
+        QFile filler(mFolder + "/filler");
+        if (fill <= 0 || !filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'x');
+        for (qint64 written = 0; written + block.size() <= fill; written += block.size())
+            if (filler.write(block) != block.size())
+                return false;
+        return filler.flush();
+    }
+
+private:
+    QString mFolder;
+    bool mMounted = false;
+};
+
+using SafeSavingTest = cGenerationTest;
+
+// A booklet written whole passes the check; every cut of it fails.
+TEST_P(SafeSavingTest, ACutWordFileIsNotWhole)
+{
+    auto generation = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(runs(generation->mRun()));
+    const QString file = generation->pPublisherDocument.pDocument.pFileFullPath;
+    const QByteArray whole = bytesOf(file);
+    ASSERT_GT(whole.size(), 8192);
+    EXPECT_EQ(word97FileProblem(file), "");
+
+    const QString cut = temp.path() + "/cut.doc";
+    struct cCase {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"header only", whole.left(512)},
+        {"half", whole.left(whole.size() / 2)},
+        {"last sector missing", whole.left(whole.size() - 512)},
+        {"some bytes missing", whole.left(whole.size() - 100)},
+        {"no compound file", QByteArray("PK\x03\x04") + whole.mid(4)},
+    };
+    for (const cCase& c : cases) {
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        EXPECT_NE(word97FileProblem(cut), "") << c.name;
+    }
+}
+
+// The document folder on a nearly full disk: generating the booklet again
+// fails and keeps the saved booklet byte for byte, and a new document
+// leaves neither a record nor a file; no temporary file stays behind.
+TEST_P(SafeSavingTest, ASaveOntoAFullDiskKeepsTheBookletAndFails)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system for the document folder needs root";
+    const QString folder = temp.path() + "/small";
+    cSmallDisk disk(folder);
+    ASSERT_TRUE(disk.mounted());
+    setFiles("DocumentPath", folder + "/");
+
+    auto first = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(runs(first->mRun()));
+    preview->ShowBlank();
+    const int id = first->pPublisherDocument.pDocument.pID;
+    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const QByteArray saved = bytesOf(file);
+    ASSERT_EQ(word97FileProblem(file), "");
+    // Room for the page template's copy but not for the booklet.
+    ASSERT_TRUE(disk.leaveFree(saved.size() / 2));
+    const QStringList entries = entriesOf(folder);
+
+    auto again = road(1, pageTemplateGuid(1), id);
+    const cOutcome refused = again->mRun();
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.reason().contains(folder)) << qPrintable(refused.reason());
+    preview->ShowBlank();
+    EXPECT_EQ(bytesOf(file), saved);
+    EXPECT_EQ(entriesOf(folder), entries);
+
+    const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
+    const QString rowsBefore = getResData(open("DocFile"), countRows, kResText).text;
+    auto fresh = road(1, pageTemplateGuid(1));
+    EXPECT_FALSE(fresh->mRun());
+    preview->ShowBlank();
+    EXPECT_EQ(getResData(open("DocFile"), countRows, kResText).text, rowsBefore);
+    EXPECT_EQ(entriesOf(folder), entries);
+}
+
+// A lock left by an office that is gone is cleared and the booklet is
+// generated again; a lock of another computer's office is reported by its
+// holder and the booklet stays.
+TEST_P(SafeSavingTest, AStaleOfficeLockIsClearedALiveOneReported)
+{
+    auto first = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(runs(first->mRun()));
+    preview->ShowBlank();
+    const int id = first->pPublisherDocument.pDocument.pID;
+    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const QString lock = QFileInfo(file).absolutePath() + "/.~lock." + QFileInfo(file).fileName() + "#";
+    const QString here = QSysInfo::machineHostName();
+    struct cCase {
+        const char* name;
+        QString entry;
+        bool generates;
+    } cases[] = {
+        {"office gone", "Kari,kari," + here + ",13.12.2026 08:00,file:///gone/profile/user;", true},
+        {"other computer", "Kari,kari,elsewhere.example,13.12.2026 08:00,file:///home/kari/.config/libreoffice/4;",
+         false},
+    };
+    for (const cCase& c : cases) {
+        QFile planted(lock);
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        planted.write(c.entry.toUtf8());
+        planted.close();
+        const QByteArray before = bytesOf(file);
+        auto again = road(1, pageTemplateGuid(1), id);
+        const cOutcome run = again->mRun();
+        preview->ShowBlank();
+        EXPECT_EQ(bool(run), c.generates) << c.name << ": " << qPrintable(run.reason());
+        if (c.generates) {
+            EXPECT_FALSE(QFile::exists(lock)) << c.name;
+        } else {
+            EXPECT_TRUE(run.reason().contains("LibreOffice of Kari on elsewhere.example")) << qPrintable(run.reason());
+            EXPECT_EQ(bytesOf(file), before) << c.name;
+            EXPECT_TRUE(QFile::exists(lock)) << c.name;
+        }
+        QFile::remove(lock);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
+
+} // namespace
