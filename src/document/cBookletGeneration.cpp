@@ -100,9 +100,8 @@ cOutcome cBookletGeneration::mRun()
             return cOutcome::failed(QStringLiteral("There is no document %1.").arg(pDocumentID));
         if (existing.pEventID != pServiceID)
             return cOutcome::failed(QStringLiteral("Document %1 belongs to another service.").arg(pDocumentID));
-        // The stored file name is written to: it must stay a bare name in the document folder.
-        if (existing.pFileName.isEmpty() || existing.pFileName.contains('/') || existing.pFileName.contains('\\')
-            || existing.pFileName.contains(".."))
+        // The stored file is written to: it must lie in the document folder.
+        if (existing.pFileName.isEmpty() || !existing.fileLiesInDocumentFolder())
             return cOutcome::failed(QStringLiteral("Document %1 names no file in the document folder.").arg(pDocumentID));
         // Generating again is for this system's own booklets: a sermon or any
         // other document of the service is never overwritten. (A host without

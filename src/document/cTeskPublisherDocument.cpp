@@ -163,6 +163,11 @@ bool cTeskPublisherDocument::mLoadDocument()
     cErrFrame frame("cTeskPublisherDocument.mLoadDocument");
     bool result = false;
     try {
+        // A stored document is shown and saved only inside the document folder.
+        if (!gRBMode() && pFreshCopy.isEmpty() && !pDocument.pFileName.isEmpty()
+            && !pDocument.fileLiesInDocumentFolder())
+            raiseFailure(errNo::PermissionDenied, "The document file " + pDocument.pFileFullPath
+                                                      + " is not in the document folder; it is not opened.");
         const QString file = pFreshCopy.isEmpty() ? pDocument.pFileFullPath : pFreshCopy;
         trace("Before cTeskPublisherDocument.mLoadDocument.FileExists: " + file);
         if (!FileExists(file))

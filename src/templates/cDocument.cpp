@@ -4,6 +4,7 @@
 #include "infra/cFieldValues.h"
 #include "infra/cHostContext.h"
 #include "infra/mADO.h"
+#include "infra/mSafeFiles.h"
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 
@@ -25,20 +26,19 @@ int requiredNumber(const cRecordset& row, const char* column)
     return value.toInt();
 }
 
-// A stored file name is a bare name: no folder, no way out of the document folder.
-bool isBareName(const QString& name)
+// A stored file name or class is a bare part of a name: no folder, no way out.
+bool isBarePart(const QString& name)
 {
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains("..");
-}
-
-bool liesInside(const QString& path, const QString& folder)
-{
-    const QString cleanFolder = QDir::cleanPath(QFileInfo(toLocalPath(folder)).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(toLocalPath(path)).absoluteFilePath());
-    return !folder.isEmpty() && cleanPath.startsWith(cleanFolder + "/");
+    return !name.contains('/') && !name.contains('\\') && !name.contains("..");
 }
 
 } // namespace
+
+bool cDocument::fileLiesInDocumentFolder() const
+{
+    return !pFileFullPath.isEmpty() && isBarePart(pFileName) && isBarePart(pDocClass)
+           && liesInsideFolder(pFileFullPath, documentFolder());
+}
 
 QString cDocument::documentFolder() const
 {
@@ -208,7 +208,7 @@ bool cDocument::mDelete(bool deleteTheFile)
         // lies in the document folder; a stored name that leads elsewhere
         // must not delete someone else's file.
         if (deleteTheFile && !pFileFullPath.isEmpty()) {
-            if ((pFileName.isEmpty() || isBareName(pFileName)) && liesInside(pFileFullPath, documentFolder()))
+            if (fileLiesInDocumentFolder())
                 deleteFile(pFileFullPath);
             else
                 modLog::writeLog({"The document file " + pFileFullPath

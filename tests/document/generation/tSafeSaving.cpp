@@ -2,6 +2,8 @@
 
 #include "document/word/cWordFileCheck.h"
 #include "infra/mADO.h"
+#include "support/cSorvandProgram.h"
+#include "templates/cDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,6 +172,61 @@ TEST_P(SafeSavingTest, AStaleOfficeLockIsClearedALiveOneReported)
             EXPECT_TRUE(QFile::exists(lock)) << c.name;
         }
         QFile::remove(lock);
+    }
+}
+
+// A stored name that leads out of the document folder, through its class,
+// "." or a link, is never written, read or deleted.
+TEST_P(SafeSavingTest, AStoredFileOutsideTheDocumentFolderIsNeverTouched)
+{
+    auto first = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(runs(first->mRun()));
+    preview->ShowBlank();
+    const int id = first->pPublisherDocument.pDocument.pID;
+    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const QString folder = files("DocumentPath");
+    const QString victim = QDir::cleanPath(folder + "../victim/victim.DOC");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(victim).absolutePath()));
+    ASSERT_TRUE(QFile::copy(file, victim));
+    const QByteArray victimBytes = bytesOf(victim);
+    const QString link = folder + "linked";
+    ASSERT_TRUE(QFile::link(victim, link + ".DOC"));
+
+    struct cCase {
+        const char* name;
+        QString fileName;
+        QString docClass;
+    } cases[] = {
+        {"class leads out", ".", "/../victim/victim.DOC"},
+        {"dots in the class", "00000000", "DOC/../../victim/victim.DOC"},
+        {"link to a file outside", "linked", "DOC"},
+    };
+    for (const cCase& c : cases) {
+        open("DocFile")->execute({"UPDATE tbDocuments SET FileName=?, DocClass=? WHERE ID=" + QString::number(id),
+                                  {c.fileName, c.docClass}});
+        auto again = road(1, pageTemplateGuid(1), id);
+        const cOutcome written = again->mRun();
+        preview->ShowBlank();
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_EQ(bytesOf(victim), victimBytes) << c.name;
+
+        const cRun printed = runSorvand({"print", "--ini", ini, "--document", QString::number(id), "--edition", "47",
+                                         "--pdf", temp.filePath("printed.pdf")});
+        EXPECT_NE(printed.exitCode, 0) << c.name;
+        EXPECT_TRUE(printed.err.contains("not in the document folder")) << c.name << ": " << qPrintable(printed.err);
+        EXPECT_FALSE(QFile::exists(temp.filePath("printed.pdf"))) << c.name;
+
+        cDocument stored;
+        setHostValues(stored, host());
+        stored.pID = id;
+        ASSERT_TRUE(stored.mRead()) << c.name;
+        EXPECT_FALSE(stored.fileLiesInDocumentFolder()) << c.name;
+        // Deleting a record of that kind (not this one: it is needed for
+        // the next case) leaves the file.
+        cDocument other = stored;
+        other.pID = id + 1000;
+        ASSERT_TRUE(other.mDelete(true)) << c.name;
+        EXPECT_EQ(bytesOf(victim), victimBytes) << c.name;
     }
 }
 
