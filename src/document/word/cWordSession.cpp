@@ -24,12 +24,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 
 #include <mutex>
+#include <set>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -346,9 +348,29 @@ void postToMainThread(std::function<void()> fn)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
+namespace {
+
+// Every office this process runs, so that an orderly stop can end them from
+// any thread; after a stop no new one starts.
+std::mutex gOfficesMutex;
+std::set<qint64> gOffices;
+bool gOfficesStopped = false;
+
+} // namespace
+
 cSession::~cSession()
 {
     quit();
+    forgetProcess();
+}
+
+void cSession::forgetProcess()
+{
+    if (pid == 0)
+        return;
+    std::lock_guard lock(gOfficesMutex);
+    gOffices.erase(pid);
+    pid = 0;
 }
 
 void cSession::start(const cWordApplication::cOptions& options)
@@ -407,6 +429,7 @@ void cSession::start(const cWordApplication::cOptions& options)
 
 void cSession::launch()
 {
+    forgetProcess();
     process = std::make_unique<QProcess>();
     process->setProgram(program);
     QStringList args = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile->path() + "/user").toString(),
@@ -415,13 +438,29 @@ void cSession::launch()
     if (!interactive)
         args.prepend("--headless");
     process->setArguments(args);
+    // The office's own temporary files live in its profile folder, which
+    // goes with the session even when the office was killed. It reads file
+    // names as UTF-8 only under a UTF-8 locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString officeTemp = profile->path() + "/tmp";
+    QDir().mkpath(officeTemp);
+    environment.insert("TMPDIR", officeTemp);
+    const QString locale = environment.value("LC_ALL", environment.value("LC_CTYPE", environment.value("LANG")));
+    if (!locale.contains("UTF-8", Qt::CaseInsensitive) && !locale.contains("utf8", Qt::CaseInsensitive))
+        environment.insert("LC_ALL", "C.UTF-8");
+    process->setProcessEnvironment(environment);
     process->setStandardOutputFile(logFile, QIODevice::Append);
     process->setStandardErrorFile(logFile, QIODevice::Append);
     // The office must never outlive the program that drives it.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    std::lock_guard lock(gOfficesMutex);
+    if (gOfficesStopped)
+        raiseWord(QStringLiteral("LibreOffice is not started: the program is stopping."));
     process->start();
     if (!process->waitForStarted(10000))
         raiseWord("LibreOffice could not be started (" + program + "): " + process->errorString());
+    pid = process->processId();
+    gOffices.insert(pid);
 }
 
 bool cSession::connect()
@@ -533,6 +572,7 @@ void cSession::quit()
         process->kill();
         process->waitForFinished(5000);
     }
+    forgetProcess();
     gone = true;
     releaseLocks();
     documents.clear();
@@ -601,3 +641,11 @@ std::shared_ptr<cDocState> cSession::activeDocument()
 }
 
 } // namespace wordImpl
+
+void cWordApplication::stopAllOffices()
+{
+    std::lock_guard lock(wordImpl::gOfficesMutex);
+    wordImpl::gOfficesStopped = true;
+    for (qint64 pid : wordImpl::gOffices)
+        ::kill(pid_t(pid), SIGKILL);
+}

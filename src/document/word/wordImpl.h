@@ -76,6 +76,7 @@ struct cSession : std::enable_shared_from_this<cSession> {
     std::shared_ptr<cDocState> activeDocument();
 
     std::unique_ptr<QProcess> process;
+    qint64 pid = 0; // of the running office, 0 when none
     std::unique_ptr<QTemporaryDir> profile;
     QString program;
     QString pipeName;
@@ -103,6 +104,7 @@ struct cSession : std::enable_shared_from_this<cSession> {
 
 private:
     void launch();
+    void forgetProcess();
     bool connect();
     void releaseLocks();
 };

@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 
+#include <csignal>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -228,6 +232,60 @@ TEST_P(SafeSavingTest, AStoredFileOutsideTheDocumentFolderIsNeverTouched)
         ASSERT_TRUE(other.mDelete(true)) << c.name;
         EXPECT_EQ(bytesOf(victim), victimBytes) << c.name;
     }
+}
+
+// SIGTERM while `sorvand generate` writes the items: the run ends at once
+// and fails; the saved booklet stays as it was, a new document leaves no
+// record and no file, and no lock, template copy or office profile stays
+// behind. The next run works.
+TEST_P(SafeSavingTest, ATerminatedGenerationKeepsTheSavedBookletAndLeavesNothing)
+{
+    const QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                           "--edition", "47", "--user", "1"};
+    const cRun first = runSorvand(args);
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
+    const QRegularExpressionMatch made =
+        QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(first.out);
+    ASSERT_TRUE(made.hasMatch()) << qPrintable(first.out);
+    const QString id = made.captured(1);
+    const QString folder = files("DocumentPath");
+    const QString file = folder + QStringLiteral("%1.DOC").arg(id.toInt(), 8, 10, QLatin1Char('0'));
+    const QByteArray saved = bytesOf(file);
+    const QStringList entries = entriesOf(folder);
+    const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
+    const QString rows = getResData(open("DocFile"), countRows, kResText).text;
+    const QString tmp = temp.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(tmp));
+
+    for (const bool again : {true, false}) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", tmp);
+        run.setProcessEnvironment(environment);
+        run.start(sorvandProgram(), again ? args + QStringList{"--document", id} : args);
+        ASSERT_TRUE(run.waitForStarted());
+        QByteArray err;
+        const QDeadlineTimer started(120000);
+        while (!err.contains("Generating: 10%") && run.state() == QProcess::Running && !started.hasExpired()) {
+            run.waitForReadyRead(100);
+            err += run.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("Generating: 10%")) << again << ": " << err.constData();
+        run.terminate();
+        ASSERT_TRUE(run.waitForFinished(30000)) << again;
+        err += run.readAllStandardError();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << again;
+        EXPECT_EQ(run.exitCode(), 128 + SIGTERM) << again << ": " << err.constData();
+        EXPECT_TRUE(err.contains("stopped by SIGTERM")) << err.constData();
+        EXPECT_EQ(bytesOf(file), saved) << again;
+        EXPECT_EQ(entriesOf(folder), entries) << again;
+        EXPECT_EQ(getResData(open("DocFile"), countRows, kResText).text, rows) << again;
+        EXPECT_EQ(entriesOf(tmp), QStringList()) << again;
+    }
+
+    const cRun next = runSorvand(args + QStringList{"--document", id});
+    EXPECT_EQ(next.exitCode, 0) << qPrintable(next.err);
+    EXPECT_NE(bytesOf(file), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
