@@ -100,7 +100,7 @@ bool cPrepareDocument::mCreateDocument()
             return result;
         }
         document.pBranche = resolveBranche(204);
-        document.pDocName = testDocumentName(documentName(), false);
+        document.pDocName = claimDocumentName(document.pID, documentName());
         document.pBibleBook = resolveBibleBook(pService->pBibleReference);
         document.pBibRef = pService->pBibleReference;
         document.pBibTxtID = pService->pBibleTextID;
@@ -165,7 +165,7 @@ bool cPrepareDocument::mReCreateDocument()
         const bool read = document.mRead();
         if (read) {
             if (document.pDocName != name)
-                document.pDocName = testDocumentName(name, true);
+                document.pDocName = claimDocumentName(document.pID, name);
             document.pPageTemplateGUID = pPageTemplareGUID;
             document.pDateModified = QDateTime::currentDateTime();
             result = document.mWrite();
@@ -197,21 +197,24 @@ bool cPrepareDocument::resolveNewFileName(cDocument& document)
     return result;
 }
 
-QString cPrepareDocument::testDocumentName(const QString& name, bool acceptOne)
+QString cPrepareDocument::claimDocumentName(int documentID, const QString& name)
 {
-    cErrFrame frame("cPrepareDocument.testDocumentName");
+    cErrFrame frame("cPrepareDocument.claimDocumentName");
     QString candidate = name;
     try {
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
-        const cConnectionRef connection =
-            getConnection(docFile, mGetConString(docFile, pSQLMode, pConnectionString, QString()));
-        for (int n = 1;; ++n) {
-            const QString count =
-                getResData(connection, {"SELECT COUNT(ID) FROM tbDocuments WHERE DocName=?", {candidate}}, kResText).text;
-            if (!isNumeric(count) || count.toInt() <= 0 || (acceptOne && count.toInt() == 1))
-                break;
-            candidate = name + " - " + QString::number(n);
-        }
+        const cConnectionRef connection = openDatabase(docFile, pSQLMode, pConnectionString);
+        if (!connection)
+            raiseFailure(errNo::Database, "The document database " + docFile + " cannot be opened.");
+        const QString id = QString::number(documentID);
+        connection->inLockedTransaction(QStringLiteral("tbDocuments"), [&] {
+            candidate = name;
+            for (int n = 1; connection->query({"SELECT ID FROM tbDocuments WHERE DocName=? AND ID<>" + id, {candidate}})
+                                .next();
+                 ++n)
+                candidate = name + " - " + QString::number(n);
+            connection->execute({"UPDATE tbDocuments SET DocName=? WHERE ID=" + id, {candidate}});
+        });
     } catch (...) {
         frame.handle();
     }

@@ -298,6 +298,33 @@ void cConnection::rollback()
     database().rollback();
 }
 
+void cConnection::beginLockedTransaction(const QString& table)
+{
+    if (mServer) {
+        beginTransaction();
+        execute("LOCK TABLE " + table + " IN SHARE ROW EXCLUSIVE MODE");
+        return;
+    }
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void cConnection::commitLocked()
+{
+    if (mServer)
+        commit();
+    else
+        execute(QStringLiteral("COMMIT"));
+}
+
+void cConnection::rollbackLocked()
+{
+    if (mServer) {
+        rollback();
+        return;
+    }
+    QSqlQuery(QStringLiteral("ROLLBACK"), database());
+}
+
 // --- cRecordset ----------------------------------------------------------
 
 cRecordset::cRecordset(cConnectionRef connection, QSqlQuery query)

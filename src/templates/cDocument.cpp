@@ -151,24 +151,26 @@ bool cDocument::mWrite()
             }
         });
         closeConnection(docFile);
-        saveTeskPublisherRecord(getFolder(docFile), pID);
-        result = true;
+        // Without its publisher row the document would no longer count as
+        // this system's own: that is a failed write, not a quiet one.
+        result = saveTeskPublisherRecord(getFolder(docFile), pID);
     } catch (...) {
         frame.handle();
     }
     return result;
 }
 
-void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
+bool cDocument::saveTeskPublisherRecord(const QString& folder, int id)
 {
     cErrFrame frame("cDocument.saveTeskPublisherRecord");
     const QString publisherFile = folder + cHostContext::kPublisherDocsFile;
+    bool result = false;
     try {
         if (!FileExists(publisherFile) && !pSQLMode)
-            return;
+            return true;
         const cConnectionRef connection = openDatabase(publisherFile, pSQLMode, pConnectionString);
         if (!connection)
-            return;
+            return result;
         const QString key = QString::number(id);
         connection->inTransaction([&] {
             if (connection->query("SELECT DocumentID FROM tbTeskPublisherDocuments WHERE DocumentID=" + key).next()) {
@@ -181,10 +183,12 @@ void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
                                      {QDateTime::currentDateTime(), pPageTemplateGUID}});
             }
         });
+        result = true;
     } catch (...) {
         frame.handle();
     }
     closeConnection(publisherFile);
+    return result;
 }
 
 bool cDocument::mDelete(bool deleteTheFile)

@@ -55,6 +55,6 @@ public:
     bool fileLiesInDocumentFolder() const;
 
 private:
-    void saveTeskPublisherRecord(const QString& folder, int id);
+    bool saveTeskPublisherRecord(const QString& folder, int id);
     QString documentFolder() const;
 };

@@ -288,6 +288,46 @@ TEST_P(SafeSavingTest, ATerminatedGenerationKeepsTheSavedBookletAndLeavesNothing
     EXPECT_NE(bytesOf(file), saved);
 }
 
+// Three runs at the same time, re-creating one document, then making three
+// new ones: each succeeds, the booklet is whole, the new documents have
+// names of their own, and no temporary file stays.
+TEST_P(SafeSavingTest, SimultaneousRunsNeverCollide)
+{
+    const QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                           "--edition", "47", "--user", "1"};
+    const cRun first = runSorvand(args);
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
+    const QString id =
+        QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(first.out).captured(1);
+    ASSERT_FALSE(id.isEmpty()) << qPrintable(first.out);
+    const QString folder = files("DocumentPath");
+    const QString file = folder + QStringLiteral("%1.DOC").arg(id.toInt(), 8, 10, QLatin1Char('0'));
+
+    for (const bool again : {true, false}) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 3; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(sorvandProgram(), again ? args + QStringList{"--document", id} : args);
+        }
+        QStringList names;
+        for (auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(300000)) << again;
+            const QString err = QString::fromUtf8(run->readAllStandardError());
+            const QString out = QString::fromUtf8(run->readAllStandardOutput());
+            EXPECT_EQ(run->exitStatus(), QProcess::NormalExit) << again;
+            EXPECT_EQ(run->exitCode(), 0) << again << ": " << qPrintable(err);
+            names << QRegularExpression("^Name: (.*)$", QRegularExpression::MultilineOption).match(out).captured(1);
+        }
+        EXPECT_EQ(word97FileProblem(file), "") << again;
+        if (!again) {
+            names.removeDuplicates();
+            EXPECT_EQ(names.size(), 3) << qPrintable(names.join(" | "));
+        }
+    }
+    for (const QString& entry : entriesOf(folder))
+        EXPECT_TRUE(entry.endsWith(".DOC") && !entry.startsWith('.')) << qPrintable(entry);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
 
 } // namespace
