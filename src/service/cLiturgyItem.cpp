@@ -8,6 +8,7 @@
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 #include "service/cFixMusicFiles.h"
+#include "service/cSafeHtml.h"
 
 #include <QFile>
 
@@ -99,6 +100,9 @@ bool cLiturgyItem::mCreateContent()
             html = trimSpaces(html);
         if (hymn && pRemoveLineBreakesInHymns)
             html = removeLineBreakesHTM(html);
+        // The office fetches what HTML refers to: nothing from the host's
+        // databases may send it off the machine.
+        html = withoutRemoteReferences(html);
 
         const QString temporary = getTmpFile();
         AddGarbageFile(temporary);
@@ -107,7 +111,10 @@ bool cLiturgyItem::mCreateContent()
         QFile file(pHTMLFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             raiseFailure(errNo::PermissionDenied, "Cannot write " + pHTMLFile + ": " + file.errorString());
-        file.write(html.toUtf8());
+        const QByteArray bytes = html.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            raiseFailure(errNo::PermissionDenied, "Cannot write " + pHTMLFile + ": " + file.errorString()
+                                                      + "; check the free space of the temporary folder.");
         file.close();
         AddGarbageFile(pHTMLFile);
         result = true;

@@ -2,6 +2,7 @@
 
 #include "document/word/cWordFileCheck.h"
 #include "infra/mADO.h"
+#include "service/cLiturgyItem.h"
 #include "support/cSorvandProgram.h"
 #include "templates/cDocument.h"
 
@@ -13,7 +14,11 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -62,6 +67,47 @@ public:
 private:
     QString mFolder;
     bool mMounted = false;
+};
+
+// A TCP listener on 127.0.0.1 that counts who knocked.
+class cListener {
+public:
+    cListener()
+    {
+        mSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (mSocket < 0 || ::bind(mSocket, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || ::listen(mSocket, 16) != 0 || ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        mPort = ntohs(address.sin_port);
+    }
+    ~cListener()
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
+    }
+    int port() const { return mPort; }
+    // Connections waiting to be accepted.
+    int knocks()
+    {
+        int count = 0;
+        pollfd waiting{mSocket, POLLIN, 0};
+        while (::poll(&waiting, 1, 200) > 0) {
+            const int connection = ::accept(mSocket, nullptr, nullptr);
+            if (connection < 0)
+                break;
+            ::close(connection);
+            ++count;
+        }
+        return count;
+    }
+
+private:
+    int mSocket = -1;
+    int mPort = 0;
 };
 
 using SafeSavingTest = cGenerationTest;
@@ -326,6 +372,44 @@ TEST_P(SafeSavingTest, SimultaneousRunsNeverCollide)
     }
     for (const QString& entry : entriesOf(folder))
         EXPECT_TRUE(entry.endsWith(".DOC") && !entry.startsWith('.')) << qPrintable(entry);
+}
+
+// HTML content that refers to a server (pictures, a style sheet, CSS
+// backgrounds and imports) makes no request: a listener on the loopback
+// hears nothing, and the item's text is printed.
+TEST_P(SafeSavingTest, HtmlContentMakesNoRequestOffTheMachine)
+{
+    cListener listener;
+    ASSERT_GT(listener.port(), 0);
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(listener.port());
+    const QString html = "<html><head><link rel=\"stylesheet\" href=\"http://" + server
+                         + "/sheet.css\"><style>@import \"http://" + server + "/import.css\"; p { background: url(//"
+                         + server + "/back.png) }</style></head><body><p>Herre, miskunne deg over oss.</p>"
+                           "<p><img src=\"http://" + server + "/picture.png\" width=\"20\" height=\"20\"></p>"
+                           "<p style=\"background-image: url('https://" + server + "/inline.png')\">Kriste</p>"
+                           "<table background=\"http://" + server + "/table.png\"><tr><td>Amen</td></tr></table>"
+                           "</body></html>";
+    auto probe = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(runs(probe->mRun()));
+    preview->ShowBlank();
+    int kyrie = -1;
+    for (int i = 0; i < probe->pTList.ListCount() && kyrie < 0; ++i)
+        if (probe->pTList.ItemObject(i)->pTitle == "Kyrie")
+            kyrie = i;
+    ASSERT_GE(kyrie, 0);
+    open("LiturgyFile")->execute({resolveLanguageTables("UPDATE tbContent SET HTM_Data=? WHERE ID="
+                                                            + QString::number(probe->pTList.ItemObject(kyrie)->pContentID),
+                                                        sqlMode()),
+                                  {html}});
+    ASSERT_EQ(listener.knocks(), 0);
+
+    auto generation = road(1, pageTemplateGuid(1));
+    ASSERT_TRUE(runs(generation->mRun()));
+    const QString guid = generation->pTList.ItemValues("GUID", kyrie).toString();
+    ASSERT_TRUE(preview->Document()->Bookmarks().Exists(guid));
+    EXPECT_TRUE(preview->Document()->Bookmarks().Item(guid).Text().contains("miskunne"));
+    preview->ShowBlank();
+    EXPECT_EQ(listener.knocks(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
