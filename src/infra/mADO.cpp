@@ -199,7 +199,7 @@ cConnection::cConnection(const QString& connectionString)
     mServer = true;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), mName);
     QStringList options;
-    bool hasTimeout = false;
+    QStringList given;
     for (const auto& [key, value] : parseConninfo(connectionString)) {
         if (key == "host" || key == "hostaddr")
             db.setHostName(value);
@@ -212,13 +212,24 @@ cConnection::cConnection(const QString& connectionString)
         else if (key == "password")
             db.setPassword(value);
         else {
-            hasTimeout = hasTimeout || key == "connect_timeout";
+            given << key;
             options << key + "=" + quoteOption(value);
         }
     }
-    // Every wait is bounded: a server that does not answer fails the open.
-    if (!hasTimeout)
-        options << QStringLiteral("connect_timeout=10");
+    // Every wait is bounded: a server that does not answer fails the open;
+    // a server that stops answering later is found by the keepalives, and a
+    // statement that runs for minutes is ended by the server itself. What
+    // the connection string gives stands.
+    const QList<std::pair<QString, QString>> bounds{{"connect_timeout", "10"},
+                                                    {"keepalives", "1"},
+                                                    {"keepalives_idle", "30"},
+                                                    {"keepalives_interval", "10"},
+                                                    {"keepalives_count", "3"},
+                                                    {"tcp_user_timeout", "60000"},
+                                                    {"options", "-c statement_timeout=120000"}};
+    for (const auto& [key, value] : bounds)
+        if (!given.contains(key))
+            options << key + "=" + quoteOption(value);
     db.setConnectOptions(options.join(' '));
     if (!db.open())
         raiseSqlError(db.lastError());

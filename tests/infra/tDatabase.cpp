@@ -201,6 +201,20 @@ TEST_P(DatabaseTest, FailedReadsShowTheErrorAndLogUnlessSilent)
     EXPECT_TRUE(getResData(nullptr, "SELECT 1", kResText).isEmpty());
 }
 
+// A statement on the server is bounded by the server itself; a bound the
+// connection string gives stands.
+TEST_P(DatabaseTest, ServerStatementsAreBounded)
+{
+    if (!db->sqlMode())
+        GTEST_SKIP() << "the server's case";
+    EXPECT_EQ(getResData(connect(db->file), "SHOW statement_timeout", kResText).text, "2min");
+    const QString file = temp.filePath("Other.mdb");
+    const cConnectionRef own = getConnection(
+        file, mGetConString(file, true, db->serverConnectionString + " options='-c statement_timeout=1500'", ""));
+    EXPECT_EQ(getResData(own, "SHOW statement_timeout", kResText).text, "1500ms");
+    EXPECT_EQ(getResData(own, "SELECT 1 FROM pg_sleep(3)", kResText, true).text, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
 
 class ConnectionFailureTest : public cGlobalsFixture {

@@ -30,7 +30,10 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <set>
 
 #include <signal.h>
@@ -357,6 +360,128 @@ std::set<qint64> gOffices;
 bool gOfficesStopped = false;
 
 } // namespace
+
+// The one watchdog thread of the process: it sleeps until the earliest
+// deadline of the operations in progress and kills an office whose
+// operation has passed its deadline.
+struct cCallWatch::cTicket {
+    qint64 pid = 0;
+    std::chrono::steady_clock::time_point deadline;
+    std::atomic<bool> fired{false};
+};
+
+namespace {
+
+class cWatchdog {
+public:
+    static cWatchdog& instance()
+    {
+        static cWatchdog watchdog;
+        return watchdog;
+    }
+    void add(const std::shared_ptr<cCallWatch::cTicket>& ticket)
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mTickets.insert(ticket);
+            if (!mThread.joinable())
+                mThread = std::thread([this] { watch(); });
+        }
+        mWake.notify_all();
+    }
+    void remove(const std::shared_ptr<cCallWatch::cTicket>& ticket)
+    {
+        std::lock_guard lock(mMutex);
+        mTickets.erase(ticket);
+    }
+    ~cWatchdog()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mEnding = true;
+        }
+        mWake.notify_all();
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mMutex);
+        while (!mEnding) {
+            auto next = std::chrono::steady_clock::time_point::max();
+            const auto now = std::chrono::steady_clock::now();
+            for (const auto& ticket : mTickets) {
+                if (ticket->fired)
+                    continue;
+                if (ticket->deadline <= now) {
+                    ticket->fired = true;
+                    ::kill(pid_t(ticket->pid), SIGKILL);
+                } else {
+                    next = std::min(next, ticket->deadline);
+                }
+            }
+            if (next == std::chrono::steady_clock::time_point::max())
+                mWake.wait(lock);
+            else
+                mWake.wait_until(lock, next);
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::set<std::shared_ptr<cCallWatch::cTicket>> mTickets;
+    std::thread mThread;
+    bool mEnding = false;
+};
+
+int limitSecondsFor(const QString& what)
+{
+    bool set = false;
+    const int given = qEnvironmentVariableIntValue("SORVAND_OFFICE_TIMEOUT", &set);
+    if (set && given > 0)
+        return given;
+    static const QStringList slow{"open", "save", "export", "insert", "print", "load", "make a new document"};
+    for (const QString& word : slow)
+        if (what.startsWith(word))
+            return 600;
+    return 120;
+}
+
+} // namespace
+
+cCallWatch::cCallWatch(cSession& session, const QString& what) : mSession(&session)
+{
+    // Only the outermost operation is timed; the ones inside it share its limit.
+    if (session.callDepth++ > 0 || session.pid == 0)
+        return;
+    mLimitSeconds = limitSecondsFor(what);
+    mTicket = std::make_shared<cTicket>();
+    mTicket->pid = session.pid;
+    mTicket->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(mLimitSeconds);
+    cWatchdog::instance().add(mTicket);
+}
+
+cCallWatch::~cCallWatch()
+{
+    --mSession->callDepth;
+    if (mTicket)
+        cWatchdog::instance().remove(mTicket);
+}
+
+bool cCallWatch::fired() const
+{
+    return mTicket && mTicket->fired;
+}
+
+void cCallWatch::raiseHung(const cSession& session, const QString& what) const
+{
+    raiseWord(QStringLiteral("LibreOffice did not answer within %1 s while trying to %2 and was ended (see %3). "
+                             "Run again; if it happens again, check the system's load and the document's content.")
+                  .arg(mLimitSeconds)
+                  .arg(what, session.logFile));
+}
 
 cSession::~cSession()
 {

@@ -77,6 +77,7 @@ struct cSession : std::enable_shared_from_this<cSession> {
 
     std::unique_ptr<QProcess> process;
     qint64 pid = 0; // of the running office, 0 when none
+    std::atomic<int> callDepth{0}; // operations in progress, one inside another
     std::unique_ptr<QTemporaryDir> profile;
     QString program;
     QString pipeName;
@@ -109,19 +110,49 @@ private:
     void releaseLocks();
 };
 
+// Bounds the outermost operation in progress on a session: an office that
+// does not answer within the operation's limit is killed by its process
+// number, so that the waiting call fails instead of hanging. The limit is
+// 10 minutes for opening, saving, exporting, inserting and printing and
+// 2 minutes for everything else; SORVAND_OFFICE_TIMEOUT (seconds) sets
+// one limit for all.
+class cCallWatch {
+public:
+    cCallWatch(cSession& session, const QString& what);
+    ~cCallWatch();
+    cCallWatch(const cCallWatch&) = delete;
+    cCallWatch& operator=(const cCallWatch&) = delete;
+    // True when the office was killed for not answering.
+    bool fired() const;
+    // "LibreOffice did not answer within N s while trying to WHAT ..."
+    [[noreturn]] void raiseHung(const cSession& session, const QString& what) const;
+
+    struct cTicket;
+
+private:
+    cSession* mSession;
+    std::shared_ptr<cTicket> mTicket;
+    int mLimitSeconds = 0;
+};
+
 // Runs one operation of the layer: UNO failures become cFailure, and a dead
-// office is reported as such.
+// or unanswering office is reported as such.
 template <class F>
 auto guarded(cSession& session, const QString& what, F&& fn) -> decltype(fn())
 {
     if (!session.running())
         session.raiseDead(what);
+    cCallWatch watch(session, what);
     try {
         return fn();
     } catch (const css::lang::DisposedException&) {
         session.noteDeath();
+        if (watch.fired())
+            watch.raiseHung(session, what);
         session.raiseDead(what);
     } catch (const css::uno::Exception& e) {
+        if (watch.fired())
+            watch.raiseHung(session, what);
         if (!session.running())
             session.raiseDead(what);
         raiseWord("LibreOffice could not " + what + ": " + unoMessage(e));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,6 +110,24 @@ private:
     int mSocket = -1;
     int mPort = 0;
 };
+
+// The office processes the program started (its children).
+QList<qint64> officesOf(qint64 parent)
+{
+    QList<qint64> found;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLocal8Bit(stat.readAll());
+        // "pid (name) state ppid ..."
+        const qsizetype close = text.lastIndexOf(')');
+        const QStringList rest = text.mid(close + 2).split(' ');
+        if (text.contains("(soffice") && rest.size() > 1 && rest[1].toLongLong() == parent)
+            found << pid.toLongLong();
+    }
+    return found;
+}
 
 using SafeSavingTest = cGenerationTest;
 
@@ -410,6 +429,48 @@ TEST_P(SafeSavingTest, HtmlContentMakesNoRequestOffTheMachine)
     EXPECT_TRUE(preview->Document()->Bookmarks().Item(guid).Text().contains("miskunne"));
     preview->ShowBlank();
     EXPECT_EQ(listener.knocks(), 0);
+}
+
+// An office frozen in the middle of a generation: the run ends within its
+// limit with a clear failure, and the saved booklet stays.
+TEST_P(SafeSavingTest, AFrozenOfficeEndsTheRunWithinItsLimit)
+{
+    const QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                           "--edition", "47", "--user", "1"};
+    const cRun first = runSorvand(args);
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
+    const QString id =
+        QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(first.out).captured(1);
+    const QString file = files("DocumentPath") + QStringLiteral("%1.DOC").arg(id.toInt(), 8, 10, QLatin1Char('0'));
+    const QByteArray saved = bytesOf(file);
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SORVAND_OFFICE_TIMEOUT", "5");
+    run.setProcessEnvironment(environment);
+    run.start(sorvandProgram(), args + QStringList{"--document", id});
+    ASSERT_TRUE(run.waitForStarted());
+    QByteArray err;
+    const QDeadlineTimer started(120000);
+    while (!err.contains("Generating: 10%") && run.state() == QProcess::Running && !started.hasExpired()) {
+        run.waitForReadyRead(100);
+        err += run.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("Generating: 10%")) << err.constData();
+    const QList<qint64> offices = officesOf(run.processId());
+    ASSERT_EQ(offices.size(), 1);
+    ::kill(pid_t(offices.front()), SIGSTOP);
+    QElapsedTimer waited;
+    waited.start();
+    const bool ended = run.waitForFinished(60000);
+    if (!ended)
+        ::kill(pid_t(offices.front()), SIGKILL);
+    ASSERT_TRUE(ended);
+    EXPECT_LT(waited.elapsed(), 30000);
+    err += run.readAllStandardError();
+    EXPECT_EQ(run.exitCode(), 1) << err.constData();
+    EXPECT_TRUE(err.contains("did not answer within 5 s")) << err.constData();
+    EXPECT_EQ(bytesOf(file), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
