@@ -1,5 +1,7 @@
 #include "cGenerationTest.h"
 
+#include "cDemoPageTemplates.h"
+#include "cDemoParish.h"
 #include "document/word/cWordFileCheck.h"
 #include "infra/mADO.h"
 #include "service/cLiturgyItem.h"
@@ -471,6 +473,34 @@ TEST_P(SafeSavingTest, AFrozenOfficeEndsTheRunWithinItsLimit)
     EXPECT_EQ(run.exitCode(), 1) << err.constData();
     EXPECT_TRUE(err.contains("did not answer within 5 s")) << err.constData();
     EXPECT_EQ(bytesOf(file), saved);
+}
+
+// A parish folder with letters beyond ASCII, run without a UTF-8 locale:
+// the booklet is made and saved there.
+TEST_P(SafeSavingTest, ANonAsciiParishPathWorksWithoutAUtf8Locale)
+{
+    cDemoParish parish({temp.path() + QString::fromUtf8("/Sankt Øystein – Ærø"), conninfo(), edition});
+    QString error;
+    ASSERT_TRUE(parish.write(&error)) << error.toStdString();
+    for (const cDemoPageTemplate& page : demoPageTemplates())
+        ASSERT_TRUE(QFile::copy(demoTemplatesFolder() + "/" + page.fileName, parish.templateRoot() + page.fileName));
+    ini = parish.iniFile();
+    templateRoot = parish.templateRoot();
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LC_ALL");
+    environment.remove("LC_CTYPE");
+    environment.insert("LANG", "C");
+    run.setProcessEnvironment(environment);
+    run.start(sorvandProgram(), {"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                                 "--edition", "47", "--user", "1"});
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 0) << qPrintable(QString::fromUtf8(run.readAllStandardError()));
+    const QString file = QRegularExpression("^File: (.*)$", QRegularExpression::MultilineOption).match(out).captured(1);
+    ASSERT_TRUE(file.startsWith(files("DocumentPath"))) << qPrintable(out);
+    EXPECT_EQ(word97FileProblem(file), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
