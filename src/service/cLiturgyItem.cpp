@@ -29,10 +29,12 @@ QString trimSpaces(const QString& text)
     return text.mid(start, end - start);
 }
 
+// Content as stored, without the control characters the office would act
+// on (a form feed is a page break to it).
 QString fieldText(const cRecordset& rows, int index)
 {
     const QVariant value = rows.value(index);
-    return value.isNull() ? QString() : value.toString();
+    return value.isNull() ? QString() : withoutControlCharacters(value.toString());
 }
 
 } // namespace

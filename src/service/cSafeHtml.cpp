@@ -150,3 +150,11 @@ QString withoutRemoteReferences(const QString& html)
     out += html.mid(at);
     return out;
 }
+
+QString withoutControlCharacters(const QString& text)
+{
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f\\x7f]"));
+    QString out = text;
+    out.remove(control);
+    return out;
+}
