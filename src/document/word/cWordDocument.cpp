@@ -1,4 +1,5 @@
 #include "document/word/cWordDocument.h"
+#include "document/word/cWordFileCheck.h"
 
 #include "document/word/wordImpl.h"
 
@@ -868,6 +869,9 @@ cWordInlineShapes::cWordInlineShapes(std::shared_ptr<cDocState> doc) : mDoc(std:
 
 cWordInlineShape cWordInlineShapes::AddPicture(const QString& fileName, const cWordRange& range)
 {
+    // The office decodes a picture whole: a huge one costs gigabytes and minutes.
+    if (const QString problem = pictureSizeProblem(fileName); !problem.isEmpty())
+        raiseWord(problem);
     return mDoc->run("insert the picture " + fileName,
                      [&] { return mDoc->addPicture(fileName, range.mState->cursor); });
 }

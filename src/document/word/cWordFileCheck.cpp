@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,7 +120,62 @@ private:
     std::vector<quint32> mFat;
 };
 
+quint32 bigEndian16(const QByteArray& b, qsizetype at)
+{
+    return (quint32(quint8(b[at])) << 8) | quint8(b[at + 1]);
+}
+
+// Width and height from the picture's header; 0, 0 when not known.
+std::pair<qint64, qint64> pictureSize(QFile& file)
+{
+    const QByteArray head = file.read(32);
+    if (head.size() >= 24 && head.startsWith("\x89PNG\r\n\x1a\n"))
+        return {qFromBigEndian<quint32>(head.constData() + 16), qFromBigEndian<quint32>(head.constData() + 20)};
+    if (head.size() >= 10 && (head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return {qFromLittleEndian<quint16>(head.constData() + 6), qFromLittleEndian<quint16>(head.constData() + 8)};
+    if (head.size() >= 26 && head.startsWith("BM"))
+        return {std::abs(qFromLittleEndian<qint32>(head.constData() + 18)),
+                std::abs(qFromLittleEndian<qint32>(head.constData() + 22))};
+    if (head.size() >= 4 && head.startsWith("\xff\xd8")) {
+        // The frame header (SOF0 to SOF15 but DHT, JPG and DAC) holds the size.
+        file.seek(2);
+        const QByteArray bytes = file.read(4 * 1024 * 1024);
+        qsizetype at = 0;
+        while (at + 9 < bytes.size()) {
+            if (quint8(bytes[at]) != 0xFF) {
+                ++at;
+                continue;
+            }
+            const quint8 marker = quint8(bytes[at + 1]);
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+                return {bigEndian16(bytes, at + 7), bigEndian16(bytes, at + 5)};
+            if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+                at += marker == 0xFF ? 1 : 2;
+                continue;
+            }
+            at += 2 + bigEndian16(bytes, at + 2);
+        }
+    }
+    return {0, 0};
+}
+
 } // namespace
+
+QString pictureSizeProblem(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const auto [width, height] = pictureSize(f);
+    if (width * height <= kMaxPicturePixels)
+        return {};
+    return QStringLiteral("The picture %1 is %2 × %3 pixels, more than the %4 million this program places; it is left "
+                          "out. Make it smaller (a score needs about 3000 pixels across) and generate again.")
+        .arg(file)
+        .arg(width)
+        .arg(height)
+        .arg(kMaxPicturePixels / 1'000'000);
+}
 
 QString word97FileProblem(const QString& file)
 {

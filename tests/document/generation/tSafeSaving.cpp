@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -501,6 +502,37 @@ TEST_P(SafeSavingTest, ANonAsciiParishPathWorksWithoutAUtf8Locale)
     const QString file = QRegularExpression("^File: (.*)$", QRegularExpression::MultilineOption).match(out).captured(1);
     ASSERT_TRUE(file.startsWith(files("DocumentPath"))) << qPrintable(out);
     EXPECT_EQ(word97FileProblem(file), "");
+}
+
+// A score of 20000 × 20000 pixels is left out with a message naming it,
+// before the office decodes it; the rest of the booklet is written.
+TEST_P(SafeSavingTest, AHugePictureIsLeftOutWithAMessage)
+{
+    auto probe = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(runs(probe->mRun()));
+    const int picturesBefore = preview->Document()->InlineShapes().Count();
+    preview->ShowBlank();
+    QString score;
+    for (int i = 0; i < probe->pTList.ListCount() && score.isEmpty(); ++i) {
+        cLiturgyItem& item = *probe->pTList.ItemObject(i);
+        if (item.pTitle.startsWith("Inngangssalme") && item.mResolveScoreFiles() && !item.pScoreFiles.isEmpty())
+            score = item.pScoreFiles.front();
+    }
+    ASSERT_FALSE(score.isEmpty());
+    QImage huge(20000, 20000, QImage::Format_Mono);
+    huge.fill(1);
+    ASSERT_TRUE(huge.save(score, "PNG"));
+
+    QElapsedTimer took;
+    took.start();
+    auto generation = road(1, pageTemplateGuid(0));
+    ASSERT_TRUE(runs(generation->mRun()));
+    EXPECT_LT(took.elapsed(), 30000);
+    bool reported = false;
+    for (const auto& shown : prompt->shown)
+        reported = reported || (shown.text.contains(score) && shown.text.contains("20000 × 20000"));
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(preview->Document()->InlineShapes().Count(), picturesBefore - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
