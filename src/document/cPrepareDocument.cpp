@@ -127,7 +127,13 @@ bool cPrepareDocument::mCreateDocument()
                                                           + " exists already and is not replaced; move it out of the "
                                                             "document folder and generate again.");
             document.pFileFullPath = pDocumentFile;
-            result = CopyToNewFile(pMSWordTemplate, pDocumentFile);
+            if (!CopyToNewFile(pMSWordTemplate, pDocumentFile))
+                raiseFailure(errNo::PermissionDenied, "The page template " + pMSWordTemplate
+                                                          + " could not be copied to the new document file "
+                                                          + pDocumentFile
+                                                          + "; check that the document folder is writable and has "
+                                                            "free space.");
+            result = true;
         }
     } catch (...) {
         frame.handle();

@@ -182,6 +182,10 @@ cConnection::cConnection(const QString& connectionString)
 
     if (connectionString.contains(kJetProvider, Qt::CaseInsensitive)) {
         const QString path = toLocalPath(dataSource(connectionString));
+        if (path.isEmpty())
+            raiseFailure(errNo::Database, QStringLiteral("No database file is named: the INI file lacks the key, or it "
+                                                         "is empty, not a plain UTF-8 or Latin-1 text file, or not "
+                                                         "readable. Check the INI file."));
         if (!FileExists(path))
             raiseFailure(errNo::Database, "Could not find file '" + path + "'.");
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
@@ -191,8 +195,15 @@ cConnection::cConnection(const QString& connectionString)
             raiseSqlError(db.lastError());
         // SQLite opens anything lazily; the first read tells whether it is a database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            // SQLITE_BUSY and SQLITE_LOCKED: a database another program holds.
+            const QString code = probe.lastError().nativeErrorCode();
+            if (code == QLatin1String("5") || code == QLatin1String("6"))
+                raiseFailure(errNo::Database, "The database file '" + path
+                                                  + "' is locked by another program; close that program or wait "
+                                                    "until it is done, then try again.");
             raiseFailure(errNo::Database, "Unrecognized database format '" + path + "'.");
+        }
         return;
     }
 

@@ -107,6 +107,8 @@ bool cLiturgyItem::mCreateContent()
         html = withoutRemoteReferences(html);
 
         const QString temporary = getTmpFile();
+        if (temporary.isEmpty())
+            return result; // said by getTmpFile
         AddGarbageFile(temporary);
         const QString extension = getFileExtension(getFileName(temporary));
         pHTMLFile = temporary.left(temporary.size() - extension.size()) + "HTM";
@@ -225,7 +227,8 @@ QString cLiturgyItem::getTmpFile()
     try {
         result = COSInfo::TempFile("VEL");
         if (result.isEmpty())
-            raiseFailure(errNo::PermissionDenied, "Cannot create a temporary file in " + COSInfo::TempPath());
+            raiseFailure(errNo::PermissionDenied, "Cannot create a temporary file in " + COSInfo::TempPath()
+                                                      + "; TMPDIR must name a writable folder with free space.");
     } catch (...) {
         frame.handle();
     }

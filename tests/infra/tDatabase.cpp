@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QUrl>
 
 namespace {
@@ -252,6 +254,38 @@ TEST_F(ConnectionFailureTest, MissingFileAndFileThatIsNotADatabase)
     file.close();
     expectReportedWithoutSecret(text, mGetConString(text, false, "", ""), "");
     EXPECT_TRUE(prompt->shown[0].text.contains("Unrecognized database format"));
+}
+
+// A database file another program holds locked is said to be locked, not
+// to be of an unknown format.
+TEST_F(ConnectionFailureTest, ALockedDatabaseFileIsSaidToBeLocked)
+{
+    const QString file = temp.filePath("Locked.mdb");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(file);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery(QStringLiteral("CREATE TABLE tbKept (ID INTEGER)"), holder);
+        QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), holder);
+        QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), holder);
+        QSqlQuery(QStringLiteral("INSERT INTO tbKept VALUES (1)"), holder);
+        const cConnectionRef refused = getConnection(file, mGetConString(file, false, "", ""));
+        EXPECT_FALSE(refused && refused->isOpen());
+        EXPECT_TRUE(gErrHandler().ErrDescription().contains("locked by another program"))
+            << qPrintable(gErrHandler().ErrDescription());
+        QSqlQuery(QStringLiteral("ROLLBACK"), holder);
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+}
+
+// A database the INI file does not name (an empty or unreadable INI file)
+// is said to be unnamed, not to be a missing file ''.
+TEST_F(ConnectionFailureTest, AnUnnamedDatabaseFileIsSaidToBeUnnamed)
+{
+    EXPECT_FALSE(getConnection("", mGetConString("", false, "", "")));
+    EXPECT_TRUE(gErrHandler().ErrDescription().contains("No database file is named"))
+        << qPrintable(gErrHandler().ErrDescription());
 }
 
 TEST_F(ConnectionFailureTest, ServerThatRefusesAndWrongPassword)

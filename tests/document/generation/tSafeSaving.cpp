@@ -199,7 +199,9 @@ TEST_P(SafeSavingTest, ASaveOntoAFullDiskKeepsTheBookletAndFails)
     const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
     const QString rowsBefore = getResData(open("DocFile"), countRows, kResText).text;
     auto fresh = road(1, pageTemplateGuid(1));
-    EXPECT_FALSE(fresh->mRun());
+    const cOutcome full = fresh->mRun();
+    EXPECT_FALSE(full);
+    EXPECT_TRUE(full.reason().contains(folder)) << qPrintable(full.reason());
     preview->ShowBlank();
     EXPECT_EQ(getResData(open("DocFile"), countRows, kResText).text, rowsBefore);
     EXPECT_EQ(entriesOf(folder), entries);
