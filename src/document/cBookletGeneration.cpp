@@ -3,6 +3,7 @@
 #include "document/cDocumentPreview.h"
 #include "document/cMergeServiceData.h"
 #include "document/cPrepareDocument.h"
+#include "document/word/cOfficeLock.h"
 #include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
 #include "infra/mADO.h"
@@ -176,6 +177,10 @@ cOutcome cBookletGeneration::failAfterPreparing(cPrepareDocument& prepare, const
 void cBookletGeneration::discard(cPrepareDocument& prepare)
 {
     pPreview->ShowBlank();
+    // An office that died with the file open left its lock behind.
+    for (const QString& file : {prepare.pFreshCopy, prepare.pDocumentFile})
+        if (!file.isEmpty())
+            cOfficeLock(toLocalPath(file)).clearIfStale();
     cDocument& made = prepare.pDocument;
     if (pDocumentID > 0) {
         if (!prepare.pFreshCopy.isEmpty() && prepare.pFreshCopy != prepare.pDocumentFile)

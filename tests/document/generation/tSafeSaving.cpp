@@ -3,6 +3,7 @@
 #include "cDemoPageTemplates.h"
 #include "cDemoParish.h"
 #include "document/word/cWordFileCheck.h"
+#include "infra/iProgress.h"
 #include "infra/mADO.h"
 #include "service/cLiturgyItem.h"
 #include "support/cSorvandProgram.h"
@@ -535,6 +536,69 @@ TEST_P(SafeSavingTest, AHugePictureIsLeftOutWithAMessage)
         reported = reported || (shown.text.contains(score) && shown.text.contains("20000 × 20000"));
     EXPECT_TRUE(reported);
     EXPECT_EQ(preview->Document()->InlineShapes().Count(), picturesBefore - 1);
+}
+
+// Kills the shared office when the generation reaches an item.
+class cOfficeKiller : public iProgress {
+public:
+    void setRange(int, int) override {}
+    void setValue(int value) override
+    {
+        if (value == 3)
+            ::kill(pid_t(sharedWord().processId()), SIGKILL);
+    }
+};
+
+// A new document whose generation fails on the way (a damaged or empty page
+// template, an office killed while writing) leaves no row in any table and
+// no file.
+TEST_P(SafeSavingTest, AFailedNewDocumentLeavesNoPhantom)
+{
+    const QString guid = pageTemplateGuid(1);
+    const QString templateFile = pageTemplateFile(1);
+    const QByteArray good = bytesOf(templateFile);
+    const QString folder = files("DocumentPath");
+    struct cCase {
+        const char* name;
+        QByteArray templateBytes;
+        bool killOffice;
+    } cases[] = {
+        {"damaged page template", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(3000, '\x5a'), false},
+        {"empty page template", QByteArray(), false},
+        {"office killed while writing", good, true},
+    };
+    auto count = [&](const QString& key, const QString& table) {
+        return getResData(open(key), "SELECT COUNT(*) FROM " + table, kResText).text;
+    };
+    for (const cCase& c : cases) {
+        QFile page(templateFile);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        page.write(c.templateBytes);
+        page.close();
+        const QStringList entries = entriesOf(folder);
+        const QString documents = count("DocFile", "tbDocuments");
+        const QString sermons = count("DocFile", "tbSermons");
+        const QString publisher = getResData(openDatabase(host().storeFile(cHostContext::eStore::PublisherDocs),
+                                                          sqlMode(), conninfo()),
+                                             "SELECT COUNT(*) FROM tbTeskPublisherDocuments", kResText)
+                                      .text;
+        cOfficeKiller killer;
+        auto generation = road(1, guid);
+        if (c.killOffice)
+            generation->pProgress = &killer;
+        const cOutcome run = generation->mRun();
+        preview->ShowBlank();
+        EXPECT_FALSE(run) << c.name;
+        EXPECT_EQ(entriesOf(folder), entries) << c.name;
+        EXPECT_EQ(count("DocFile", "tbDocuments"), documents) << c.name;
+        EXPECT_EQ(count("DocFile", "tbSermons"), sermons) << c.name;
+        EXPECT_EQ(getResData(openDatabase(host().storeFile(cHostContext::eStore::PublisherDocs), sqlMode(),
+                                          conninfo()),
+                             "SELECT COUNT(*) FROM tbTeskPublisherDocuments", kResText)
+                      .text,
+                  publisher)
+            << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
