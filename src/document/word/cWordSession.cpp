@@ -367,7 +367,8 @@ bool gOfficesStopped = false;
 struct cCallWatch::cTicket {
     qint64 pid = 0;
     std::chrono::steady_clock::time_point deadline;
-    std::atomic<bool> fired{false};
+    std::atomic<bool>* hung = nullptr; // the session's, which outlives the ticket
+    bool fired = false;
 };
 
 namespace {
@@ -417,6 +418,7 @@ private:
                     continue;
                 if (ticket->deadline <= now) {
                     ticket->fired = true;
+                    *ticket->hung = true;
                     ::kill(pid_t(ticket->pid), SIGKILL);
                 } else {
                     next = std::min(next, ticket->deadline);
@@ -456,10 +458,12 @@ cCallWatch::cCallWatch(cSession& session, const QString& what) : mSession(&sessi
     // Only the outermost operation is timed; the ones inside it share its limit.
     if (session.callDepth++ > 0 || session.pid == 0)
         return;
-    mLimitSeconds = limitSecondsFor(what);
+    session.timedOperation = what;
+    session.timedLimitSeconds = limitSecondsFor(what);
     mTicket = std::make_shared<cTicket>();
     mTicket->pid = session.pid;
-    mTicket->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(mLimitSeconds);
+    mTicket->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(session.timedLimitSeconds);
+    mTicket->hung = &session.hung;
     cWatchdog::instance().add(mTicket);
 }
 
@@ -468,19 +472,6 @@ cCallWatch::~cCallWatch()
     --mSession->callDepth;
     if (mTicket)
         cWatchdog::instance().remove(mTicket);
-}
-
-bool cCallWatch::fired() const
-{
-    return mTicket && mTicket->fired;
-}
-
-void cCallWatch::raiseHung(const cSession& session, const QString& what) const
-{
-    raiseWord(QStringLiteral("LibreOffice did not answer within %1 s while trying to %2 and was ended (see %3). "
-                             "Run again; if it happens again, check the system's load and the document's content.")
-                  .arg(mLimitSeconds)
-                  .arg(what, session.logFile));
 }
 
 cSession::~cSession()
@@ -645,10 +636,16 @@ void cSession::raiseQuitEvent()
 
 void cSession::raiseDead(const QString& what)
 {
+    if (hung)
+        raiseWord(QStringLiteral("LibreOffice did not answer within %1 s while trying to %2 and was ended. Try "
+                                 "again; if it happens again, check the system's load and the document's content.")
+                      .arg(timedLimitSeconds)
+                      .arg(timedOperation));
     if (quitting)
         raiseWord("Cannot " + what + ": the word processor has been quit.");
-    raiseWord("Cannot " + what + ": LibreOffice stopped unexpectedly (see " + logFile
-              + "); a new word-processor instance is needed.");
+    // Its log goes with its profile folder, so it is not named here.
+    raiseWord("Cannot " + what + ": LibreOffice stopped unexpectedly (it was ended from outside, ran out of "
+              "memory or crashed); a new word-processor instance is needed: try again.");
 }
 
 // A killed office leaves the lock files of its open documents behind; they

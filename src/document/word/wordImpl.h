@@ -78,6 +78,11 @@ struct cSession : std::enable_shared_from_this<cSession> {
     std::unique_ptr<QProcess> process;
     qint64 pid = 0; // of the running office, 0 when none
     std::atomic<int> callDepth{0}; // operations in progress, one inside another
+    // Set by the watchdog when it killed the office; the operation it was
+    // killed in and its limit, for the message.
+    std::atomic<bool> hung{false};
+    QString timedOperation;
+    int timedLimitSeconds = 0;
     std::unique_ptr<QTemporaryDir> profile;
     QString program;
     QString pipeName;
@@ -122,17 +127,12 @@ public:
     ~cCallWatch();
     cCallWatch(const cCallWatch&) = delete;
     cCallWatch& operator=(const cCallWatch&) = delete;
-    // True when the office was killed for not answering.
-    bool fired() const;
-    // "LibreOffice did not answer within N s while trying to WHAT ..."
-    [[noreturn]] void raiseHung(const cSession& session, const QString& what) const;
 
     struct cTicket;
 
 private:
     cSession* mSession;
     std::shared_ptr<cTicket> mTicket;
-    int mLimitSeconds = 0;
 };
 
 // Runs one operation of the layer: UNO failures become cFailure, and a dead
@@ -147,13 +147,9 @@ auto guarded(cSession& session, const QString& what, F&& fn) -> decltype(fn())
         return fn();
     } catch (const css::lang::DisposedException&) {
         session.noteDeath();
-        if (watch.fired())
-            watch.raiseHung(session, what);
         session.raiseDead(what);
     } catch (const css::uno::Exception& e) {
-        if (watch.fired())
-            watch.raiseHung(session, what);
-        if (!session.running())
+        if (session.hung || !session.running())
             session.raiseDead(what);
         raiseWord("LibreOffice could not " + what + ": " + unoMessage(e));
     }
