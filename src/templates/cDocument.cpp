@@ -117,7 +117,9 @@ bool cDocument::mWrite()
         if (!connection)
             return result;
         const QString id = QString::number(pID);
-        connection->inTransaction([&] {
+        // Read and write under one lock: a SQLite transaction that reads
+        // first and then writes fails at once when another run writes.
+        connection->inLockedTransaction(QStringLiteral("tbDocuments"), [&] {
             if (connection->query("SELECT ID FROM tbDocuments WHERE ID=" + id).next()) {
                 QString sql = "UPDATE tbDocuments SET DocName=?, FileName=?, DocType=" + QString::number(pDocType)
                               + ", DocClass=?, Branche=" + QString::number(pBranche) + ", Key1=?, Key2=?, Comment=?, Owner="
@@ -172,7 +174,7 @@ bool cDocument::saveTeskPublisherRecord(const QString& folder, int id)
         if (!connection)
             return result;
         const QString key = QString::number(id);
-        connection->inTransaction([&] {
+        connection->inLockedTransaction(QStringLiteral("tbTeskPublisherDocuments"), [&] {
             if (connection->query("SELECT DocumentID FROM tbTeskPublisherDocuments WHERE DocumentID=" + key).next()) {
                 connection->execute({"UPDATE tbTeskPublisherDocuments SET PageTemplateGUID=? WHERE DocumentID=" + key,
                                      {pPageTemplateGUID}});

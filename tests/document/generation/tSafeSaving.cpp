@@ -362,10 +362,14 @@ TEST_P(SafeSavingTest, ATerminatedGenerationKeepsTheSavedBookletAndLeavesNothing
 // Three runs at the same time, re-creating one document, then making three
 // new ones: each succeeds, the booklet is whole, the new documents have
 // names of their own, and no temporary file stays.
-TEST_P(SafeSavingTest, SimultaneousRunsNeverCollide)
+using SimultaneousRunsTest = cGenerationTest;
+
+TEST_P(SimultaneousRunsTest, SimultaneousRunsNeverCollide)
 {
-    const QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
-                           "--edition", "47", "--user", "1"};
+    QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                     "--edition", "47", "--user", "1"};
+    if (sqlMode())
+        args << "--sql" << conninfo();
     const cRun first = runSorvand(args);
     ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
     const QString id =
@@ -602,5 +606,7 @@ TEST_P(SafeSavingTest, AFailedNewDocumentLeavesNoPhantom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SimultaneousRunsTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL),
+                         engineName);
 
 } // namespace
