@@ -2,6 +2,7 @@
 #include "document/word/cWordFileCheck.h"
 
 #include "document/word/wordImpl.h"
+#include "infra/mSafeFiles.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -32,6 +33,7 @@
 #include <com/sun/star/view/DocumentZoomType.hpp>
 #include <com/sun/star/view/XViewSettingsSupplier.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -178,7 +180,25 @@ void cWordDocument::Save()
         if (mDoc->fullName.isEmpty())
             raiseWord("The document has no file yet; it must be saved under a name first.");
         Reference<frame::XStorable> storable(mDoc->model, UNO_QUERY_THROW);
-        storable->store();
+        if (mDoc->filterName != filterFor(wdFormatDocument)) {
+            storable->store();
+            return;
+        }
+        // A Word 97 document is replaced only by a copy known to be whole,
+        // as the booklets are: a full disk keeps the file as it was.
+        const QString written = reserveFileBeside(mDoc->fullName);
+        try {
+            storable->storeToURL(fileUrl(written), storeArgs(mDoc->filterName));
+            if (const QString problem = word97FileProblem(written); !problem.isEmpty())
+                raiseWord("The document could not be written whole to " + mDoc->fullName + ": " + problem
+                          + ". The previous file is kept; free space on the disk and save again.");
+        } catch (...) {
+            QFile::remove(written);
+            throw;
+        }
+        replaceWithFile(written, mDoc->fullName);
+        Reference<util::XModifiable> modifiable(mDoc->model, UNO_QUERY_THROW);
+        modifiable->setModified(false);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "cDemoPageTemplates.h"
 #include "cDemoParish.h"
 #include "document/word/cWordFileCheck.h"
+#include "infra/cFailure.h"
 #include "infra/iProgress.h"
 #include "infra/mADO.h"
 #include "service/cLiturgyItem.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -609,6 +611,36 @@ TEST_P(SafeSavingTest, AFailedNewDocumentLeavesNoPhantom)
                   publisher)
             << c.name;
     }
+}
+
+// The office's own save of a document (as when the user saves in the shown
+// office) on a full disk fails and keeps the file.
+TEST(SafeSavingInPlace, ASaveInPlaceOntoAFullDiskKeepsTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    QTemporaryDir temp;
+    const QString folder = temp.path() + "/small";
+    cSmallDisk disk(folder);
+    ASSERT_TRUE(disk.mounted());
+    const QString file = folder + "/sermon.doc";
+    cWordDocument doc = sharedWord().Documents().Add();
+    doc.Content().InsertAfter("Nåde være med dere.");
+    doc.SaveAs(file, wdFormatDocument);
+    doc.Close();
+    const QByteArray saved = bytesOf(file);
+    ASSERT_EQ(word97FileProblem(file), "");
+
+    cWordDocument opened = sharedWord().Documents().Open(file);
+    cWordRange end = opened.Content();
+    end.Collapse(wdCollapseEnd);
+    for (int i = 0; i < 400; ++i)
+        end.InsertAfter(QString("Herren velsigne deg og bevare deg. %1\n").arg(i));
+    ASSERT_TRUE(disk.leaveFree(saved.size() / 2));
+    EXPECT_THROW(opened.Save(), cFailure);
+    EXPECT_EQ(bytesOf(file), saved);
+    EXPECT_EQ(entriesOf(folder), QStringList({".~lock.sermon.doc#", "filler", "sermon.doc"}));
+    opened.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SafeSavingTest, ::testing::Values(eEngine::SQLite), engineName);
