@@ -1,5 +1,8 @@
 #include "commands.h"
 
+#include "document/word/cWordApplication.h"
+#include "infra/cInterruption.h"
+
 #include <QApplication>
 
 #include <memory>
@@ -46,8 +49,20 @@ int main(int argc, char** argv)
         return usage();
     const QString name = args.takeFirst();
     for (const cCommand& command : kCommands) {
-        if (name == QLatin1String(command.name))
-            return command.run(args);
+        if (name != QLatin1String(command.name))
+            continue;
+        // Ctrl-C or SIGTERM ends the offices; the command then fails where it
+        // stands and cleans up (records and files it made, its temporary
+        // files, the offices' locks) before it returns.
+        const cInterruption interruption([] { cWordApplication::stopAllOffices(); });
+        const int code = command.run(args);
+        if (cInterruption::signalNumber() == 0)
+            return code;
+        std::fprintf(stderr,
+                     "sorvand %s: stopped by %s; every document keeps its last saved state, and what this run had "
+                     "begun is removed.\n",
+                     command.name, cInterruption::signalName());
+        return 128 + cInterruption::signalNumber();
     }
     std::fprintf(stderr, "sorvand: unknown command '%s'\n", qPrintable(name));
     return usage();

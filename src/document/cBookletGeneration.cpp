@@ -3,6 +3,7 @@
 #include "document/cDocumentPreview.h"
 #include "document/cMergeServiceData.h"
 #include "document/cPrepareDocument.h"
+#include "document/word/cOfficeLock.h"
 #include "infra/CErrHandler.h"
 #include "infra/cGlobals.h"
 #include "infra/mADO.h"
@@ -104,9 +105,8 @@ cOutcome cBookletGeneration::mRun()
             return cOutcome::failed(QStringLiteral("There is no document %1.").arg(pDocumentID));
         if (existing.pEventID != pServiceID)
             return cOutcome::failed(QStringLiteral("Document %1 belongs to another service.").arg(pDocumentID));
-        // The stored file name is written to: it must stay a bare name in the document folder.
-        if (existing.pFileName.isEmpty() || existing.pFileName.contains('/') || existing.pFileName.contains('\\')
-            || existing.pFileName.contains(".."))
+        // The stored file is written to: it must lie in the document folder.
+        if (existing.pFileName.isEmpty() || !existing.fileLiesInDocumentFolder())
             return cOutcome::failed(QStringLiteral("Document %1 names no file in the document folder.").arg(pDocumentID));
         // Generating again is for this system's own booklets: a sermon or any
         // other document of the service is never overwritten. (A host without
@@ -144,7 +144,7 @@ cOutcome cBookletGeneration::mRun()
 
     trace("Before .mLoadDocument");
     if (!document.mLoadDocument())
-        return failAfterPreparing(prepare, "The document " + prepare.pFreshCopy + " cannot be loaded: ");
+        return failAfterPreparing(prepare, "The page template " + templateFile + " cannot be loaded: ");
     trace("After .mLoadDocument");
 
     cMergeServiceData merge;
@@ -176,14 +176,21 @@ cOutcome cBookletGeneration::failAfterPreparing(cPrepareDocument& prepare, const
 }
 
 // A generation that fails leaves nothing half made: a new document's record
-// and file go again. A document generated again keeps its saved file (the
-// fresh copy is a temporary file) and its record.
+// and file go again. A document generated again keeps its saved file and its
+// record; its fresh copy goes at once.
 void cBookletGeneration::discard(cPrepareDocument& prepare)
 {
     pPreview->ShowBlank();
+    // An office that died with the file open left its lock behind.
+    for (const QString& file : {prepare.pFreshCopy, prepare.pDocumentFile})
+        if (!file.isEmpty())
+            cOfficeLock(sorvand::toLocalPath(file)).clearIfStale();
     cDocument& made = prepare.pDocument;
-    if (pDocumentID > 0)
+    if (pDocumentID > 0) {
+        if (!prepare.pFreshCopy.isEmpty() && prepare.pFreshCopy != prepare.pDocumentFile)
+            deleteFile(prepare.pFreshCopy);
         return;
+    }
     if (gRBMode()) {
         if (!made.pFileFullPath.isEmpty())
             deleteFile(made.pFileFullPath);

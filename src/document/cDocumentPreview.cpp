@@ -1,6 +1,11 @@
 #include "document/cDocumentPreview.h"
 
+#include "document/word/cOfficeLock.h"
+#include "document/word/cWordFileCheck.h"
 #include "infra/cFailure.h"
+#include "infra/mSafeFiles.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 
@@ -86,6 +91,28 @@ void cDocumentPreview::Save()
 {
     if (!mDocument)
         raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: no document is shown"));
-    mDocument->SaveAs(mSaveTo, wdFormatDocument);
+    // Another office that has the file open would lose its changes or
+    // overwrite ours; a lock its office left behind when it died is cleared.
+    if (mLocation != mSaveTo) {
+        const cOfficeLock lock(mSaveTo);
+        if (!lock.clearIfStale())
+            raiseFailure(errNo::PermissionDenied, "The document " + mSaveTo + " is open in " + lock.holder()
+                                                      + "; close it there and save again.");
+    }
+    // The saved file is replaced only by a copy known to be whole: a full
+    // disk or a dying office must never cost the last good booklet.
+    const QString written = reserveFileBeside(mSaveTo);
+    try {
+        mDocument->SaveCopyAs(written, wdFormatDocument);
+        if (const QString problem = word97FileProblem(written); !problem.isEmpty())
+            raiseFailure(errNo::WordProcessor, "The document could not be written whole to " + mSaveTo + ": " + problem
+                                                   + ". The previous file is kept; free space on the disk and save "
+                                                     "again.");
+    } catch (...) {
+        QFile::remove(written);
+        throw;
+    }
+    replaceWithFile(written, mSaveTo);
+    mDocument->setSaved(true);
     mLocation = mSaveTo;
 }

@@ -63,7 +63,9 @@ public:
     // Why the last navigation showed nothing; empty after a success.
     QString LoadError() const { return mLoadError; }
 
-    // Writes the shown document to its file; a failure throws cFailure.
+    // Writes the shown document to its file: to a new file beside it that is
+    // checked and then renamed over it. A failure throws cFailure and leaves
+    // the file as it was.
     void Save();
 
     // Shows later documents in the frame (its instance is used); what is

@@ -27,6 +27,17 @@ bool isReading(int component)
     }
 }
 
+// What the merge writes is never read as a placeholder again: "<<" in a
+// value stands as this private character until every field is written.
+const QChar kWrittenOpening(0xE000);
+
+QString asWritten(QString value)
+{
+    value.remove(kWrittenOpening);
+    value.replace(QLatin1String("<<"), QString(kWrittenOpening));
+    return value;
+}
+
 } // namespace
 
 void cMergeServiceData::replaceAll(cWordSelection& selection, const QString& placeholder, const QString& value)
@@ -81,21 +92,22 @@ bool cMergeServiceData::mdoMerge()
             {"<<DayColor>>", getDayColor(service.pDayColor)},
         };
         for (const auto& [placeholder, value] : fields)
-            replaceAll(selection, QString::fromLatin1(placeholder), value);
+            replaceAll(selection, QString::fromLatin1(placeholder), asWritten(value));
 
-        insertAtPlaceholder(selection, "<<Readings>>", getAllReadings());
-        insertAtPlaceholder(selection, "<<PrayerOfTheDay>>", getPrayerOfTheDay());
+        insertAtPlaceholder(selection, "<<Readings>>", asWritten(getAllReadings()));
+        insertAtPlaceholder(selection, "<<PrayerOfTheDay>>", asWritten(getPrayerOfTheDay()));
 
         const int mode = getStaffInsertionMode();
         for (const cMinister& member : service.pcolMinisters) {
             const QString placeholder = "<<" + member.pFunction + ">>";
             if (mode == 2)
-                replaceAll(selection, placeholder, member.pName);
+                replaceAll(selection, placeholder, asWritten(member.pName));
             else if (member.pName.isEmpty())
                 replaceAll(selection, placeholder, QString());
             else
-                replaceAll(selection, placeholder, resolveStaffFullName(mode, member));
+                replaceAll(selection, placeholder, asWritten(resolveStaffFullName(mode, member)));
         }
+        replaceAll(selection, QString(kWrittenOpening), QStringLiteral("<<"));
 
         if (SelectPictureBookmark("Picture", selection))
             insertPictureOfTheDay(selection);

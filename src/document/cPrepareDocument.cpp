@@ -8,6 +8,7 @@
 #include "infra/mADO.h"
 #include "infra/mGarbageFiles.h"
 #include "infra/mMain.h"
+#include "infra/mSafeFiles.h"
 #include "infra/mVBFileDisk.h"
 #include "resources/cStringTable.h"
 #include "service/cService.h"
@@ -52,11 +53,6 @@ QString sorvand::documentTimeText(const QTime& time, int version)
     if (usesTwelveHourClock(version))
         return QLocale().toString(time, QStringLiteral("h:mm AP"));
     return cSystemFormats::shortTime(time);
-}
-
-QString cPrepareDocument::freshCopyOf(const QString& documentFile)
-{
-    return documentFile + QStringLiteral(".new");
 }
 
 // The same rule for new and re-created documents, so that a document made
@@ -104,7 +100,7 @@ bool cPrepareDocument::mCreateDocument()
             return result;
         }
         document.pBranche = resolveBranche(204);
-        document.pDocName = testDocumentName(documentName(), false);
+        document.pDocName = claimDocumentName(document.pID, documentName());
         document.pBibleBook = resolveBibleBook(pService->pBibleReference);
         document.pBibRef = pService->pBibleReference;
         document.pBibTxtID = pService->pBibleTextID;
@@ -131,7 +127,13 @@ bool cPrepareDocument::mCreateDocument()
                                                           + " exists already and is not replaced; move it out of the "
                                                             "document folder and generate again.");
             document.pFileFullPath = pDocumentFile;
-            result = sorvand::CopyToNewFile(pMSWordTemplate, pDocumentFile);
+            if (!sorvand::CopyToNewFile(pMSWordTemplate, pDocumentFile))
+                raiseFailure(errNo::PermissionDenied, "The page template " + pMSWordTemplate
+                                                          + " could not be copied to the new document file "
+                                                          + pDocumentFile
+                                                          + "; check that the document folder is writable and has "
+                                                            "free space.");
+            result = true;
         }
     } catch (...) {
         frame.handle();
@@ -147,10 +149,13 @@ bool cPrepareDocument::mReCreateDocument()
     try {
         if (pService == nullptr)
             raiseFailure(errNo::ObjectRequired, QStringLiteral("Object required: the service"));
-        const QString freshCopy = freshCopyOf(pDocumentFile);
-        if (!CopyFile(pMSWordTemplate, freshCopy))
-            return result;
+        // A name of its own beside the document: runs on the same document
+        // at the same time never share one.
+        const QString freshCopy = reserveFileBeside(pDocumentFile);
         AddGarbageFile(freshCopy);
+        if (!CopyFile(pMSWordTemplate, freshCopy))
+            raiseFailure(errNo::PermissionDenied, "The page template " + pMSWordTemplate + " could not be copied to "
+                                                      + freshCopy + "; check the free space of the document folder.");
         pFreshCopy = freshCopy;
         cDocument document = newRecord();
         document.pID = pDocumentID;
@@ -166,7 +171,7 @@ bool cPrepareDocument::mReCreateDocument()
         const bool read = document.mRead();
         if (read) {
             if (document.pDocName != name)
-                document.pDocName = testDocumentName(name, true);
+                document.pDocName = claimDocumentName(document.pID, name);
             document.pPageTemplateGUID = pPageTemplareGUID;
             document.pDateModified = QDateTime::currentDateTime();
             result = document.mWrite();
@@ -198,21 +203,24 @@ bool cPrepareDocument::resolveNewFileName(cDocument& document)
     return result;
 }
 
-QString cPrepareDocument::testDocumentName(const QString& name, bool acceptOne)
+QString cPrepareDocument::claimDocumentName(int documentID, const QString& name)
 {
-    cErrFrame frame("cPrepareDocument.testDocumentName");
+    cErrFrame frame("cPrepareDocument.claimDocumentName");
     QString candidate = name;
     try {
         const QString docFile = ReadIni(pTeskIniFile, "Files", "DocFile");
-        const cConnectionRef connection =
-            getConnection(docFile, mGetConString(docFile, pSQLMode, pConnectionString, QString()));
-        for (int n = 1;; ++n) {
-            const QString count =
-                getResData(connection, {"SELECT COUNT(ID) FROM tbDocuments WHERE DocName=?", {candidate}}, kResText).text;
-            if (!isNumeric(count) || count.toInt() <= 0 || (acceptOne && count.toInt() == 1))
-                break;
-            candidate = name + " - " + QString::number(n);
-        }
+        const cConnectionRef connection = sorvand::openDatabase(docFile, pSQLMode, pConnectionString);
+        if (!connection)
+            raiseFailure(errNo::Database, "The document database " + docFile + " cannot be opened.");
+        const QString id = QString::number(documentID);
+        connection->inLockedTransaction(QStringLiteral("tbDocuments"), [&] {
+            candidate = name;
+            for (int n = 1; connection->query({"SELECT ID FROM tbDocuments WHERE DocName=? AND ID<>" + id, {candidate}})
+                                .next();
+                 ++n)
+                candidate = name + " - " + QString::number(n);
+            connection->execute({"UPDATE tbDocuments SET DocName=? WHERE ID=" + id, {candidate}});
+        });
     } catch (...) {
         frame.handle();
     }

@@ -38,12 +38,12 @@ public:
     bool mCreateDocument();
     bool mReCreateDocument();
 
-    // The file of a re-created document's fresh template copy.
-    static QString freshCopyOf(const QString& documentFile);
-
 private:
     bool resolveNewFileName(cDocument& document);
-    QString testDocumentName(const QString& name, bool acceptOne);
+    // Chooses the first name no other document has ("NAME", "NAME - 1", ...)
+    // and stores it in the document's row in one locked transaction, so
+    // that runs at the same time never choose the same name.
+    QString claimDocumentName(int documentID, const QString& name);
     int resolveBibleBook(const QString& reference);
     int resolveBranche(int key);
     bool mCreateRBDocument(cDocument& document);

@@ -14,6 +14,7 @@
 #include "infra/iProgress.h"
 #include "infra/mADO.h"
 #include "infra/mGarbageFiles.h"
+#include "infra/mSafeFiles.h"
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 #include "resources/cStringTable.h"
@@ -164,6 +165,11 @@ bool cTeskPublisherDocument::mLoadDocument()
     cErrFrame frame("cTeskPublisherDocument.mLoadDocument");
     bool result = false;
     try {
+        // A stored document is shown and saved only inside the document folder.
+        if (!gRBMode() && pFreshCopy.isEmpty() && !pDocument.pFileName.isEmpty()
+            && !pDocument.fileLiesInDocumentFolder())
+            raiseFailure(errNo::PermissionDenied, "The document file " + pDocument.pFileFullPath
+                                                      + " is not in the document folder; it is not opened.");
         const QString file = pFreshCopy.isEmpty() ? pDocument.pFileFullPath : pFreshCopy;
         trace("Before cTeskPublisherDocument.mLoadDocument.FileExists: " + file);
         if (!FileExists(file))
@@ -250,8 +256,15 @@ bool cTeskPublisherDocument::mRestoreVersion(const cBackupFile& version)
         if (pWebBRowser != nullptr)
             pWebBRowser->ShowBlank();
         mDoc.reset();
-        if (!CopyFile(version.pTmpFileName, pDocument.pFileFullPath))
-            raiseFailure(errNo::FileNotFound, "The saved version " + version.pTmpFileName + " cannot be restored.");
+        // Like every save: the version is copied beside the document and
+        // takes its name only once it is whole.
+        const QString written = reserveFileBeside(pDocument.pFileFullPath);
+        if (!CopyFile(version.pTmpFileName, written)) {
+            deleteFile(written);
+            raiseFailure(errNo::FileNotFound, "The saved version " + version.pTmpFileName + " cannot be restored to "
+                                                  + pDocument.pFileFullPath + "; the document is kept as it was.");
+        }
+        replaceWithFile(written, pDocument.pFileFullPath);
         if (!mLoadDocument())
             return result;
         pDocument.pDocName = version.pDocumentName;

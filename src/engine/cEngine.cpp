@@ -339,6 +339,11 @@ cOutcome cEngine::printDocument(const cPrintRequest& request) const
     cDocument document;
     if (cOutcome read = readDocument(request.pDocumentID, document); !read)
         return read;
+    if (!document.fileLiesInDocumentFolder())
+        return cOutcome::failed(QStringLiteral("Document %1 names the file %2, which is not in the document folder %3; "
+                                               "it is not opened.")
+                                    .arg(request.pDocumentID)
+                                    .arg(document.pFileFullPath, mHost.documentFolder()));
     if (!FileExists(document.pFileFullPath))
         return cOutcome::failed(QStringLiteral("The file of document %1 is missing: %2")
                                     .arg(request.pDocumentID)

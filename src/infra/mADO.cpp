@@ -182,6 +182,10 @@ cConnection::cConnection(const QString& connectionString)
 
     if (connectionString.contains(kJetProvider, Qt::CaseInsensitive)) {
         const QString path = sorvand::toLocalPath(dataSource(connectionString));
+        if (path.isEmpty())
+            raiseFailure(errNo::Database, QStringLiteral("No database file is named: the INI file lacks the key, or it "
+                                                         "is empty, not a plain UTF-8 or Latin-1 text file, or not "
+                                                         "readable. Check the INI file."));
         if (!FileExists(path))
             raiseFailure(errNo::Database, "Could not find file '" + path + "'.");
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
@@ -191,15 +195,22 @@ cConnection::cConnection(const QString& connectionString)
             raiseSqlError(db.lastError());
         // SQLite opens anything lazily; the first read tells whether it is a database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            // SQLITE_BUSY and SQLITE_LOCKED: a database another program holds.
+            const QString code = probe.lastError().nativeErrorCode();
+            if (code == QLatin1String("5") || code == QLatin1String("6"))
+                raiseFailure(errNo::Database, "The database file '" + path
+                                                  + "' is locked by another program; close that program or wait "
+                                                    "until it is done, then try again.");
             raiseFailure(errNo::Database, "Unrecognized database format '" + path + "'.");
+        }
         return;
     }
 
     mServer = true;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), mName);
     QStringList options;
-    bool hasTimeout = false;
+    QStringList given;
     for (const auto& [key, value] : parseConninfo(connectionString)) {
         if (key == "host" || key == "hostaddr")
             db.setHostName(value);
@@ -212,13 +223,24 @@ cConnection::cConnection(const QString& connectionString)
         else if (key == "password")
             db.setPassword(value);
         else {
-            hasTimeout = hasTimeout || key == "connect_timeout";
+            given << key;
             options << key + "=" + quoteOption(value);
         }
     }
-    // Every wait is bounded: a server that does not answer fails the open.
-    if (!hasTimeout)
-        options << QStringLiteral("connect_timeout=10");
+    // Every wait is bounded: a server that does not answer fails the open;
+    // a server that stops answering later is found by the keepalives, and a
+    // statement that runs for minutes is ended by the server itself. What
+    // the connection string gives stands.
+    const QList<std::pair<QString, QString>> bounds{{"connect_timeout", "10"},
+                                                    {"keepalives", "1"},
+                                                    {"keepalives_idle", "30"},
+                                                    {"keepalives_interval", "10"},
+                                                    {"keepalives_count", "3"},
+                                                    {"tcp_user_timeout", "60000"},
+                                                    {"options", "-c statement_timeout=120000"}};
+    for (const auto& [key, value] : bounds)
+        if (!given.contains(key))
+            options << key + "=" + quoteOption(value);
     db.setConnectOptions(options.join(' '));
     if (!db.open())
         raiseSqlError(db.lastError());
@@ -296,6 +318,33 @@ void cConnection::commit()
 void cConnection::rollback()
 {
     database().rollback();
+}
+
+void cConnection::beginLockedTransaction(const QString& table)
+{
+    if (mServer) {
+        beginTransaction();
+        execute("LOCK TABLE " + table + " IN SHARE ROW EXCLUSIVE MODE");
+        return;
+    }
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void cConnection::commitLocked()
+{
+    if (mServer)
+        commit();
+    else
+        execute(QStringLiteral("COMMIT"));
+}
+
+void cConnection::rollbackLocked()
+{
+    if (mServer) {
+        rollback();
+        return;
+    }
+    QSqlQuery(QStringLiteral("ROLLBACK"), database());
 }
 
 // --- cRecordset ----------------------------------------------------------

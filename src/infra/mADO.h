@@ -63,9 +63,30 @@ public:
         }
     }
 
+    // Runs body in one transaction that keeps other writers off the table
+    // from its start (SQLite: BEGIN IMMEDIATE, the server: a table lock), so
+    // that what body reads stays true until it commits: a name it finds free
+    // is still free when it takes it. Others wait (SQLite's busy timeout).
+    template <class F>
+    void inLockedTransaction(const QString& table, F&& body)
+    {
+        beginLockedTransaction(table);
+        try {
+            body();
+            commitLocked();
+        } catch (...) {
+            rollbackLocked();
+            throw;
+        }
+    }
+
     QSqlDatabase database() const;
 
 private:
+    void beginLockedTransaction(const QString& table);
+    void commitLocked();
+    void rollbackLocked();
+
     QString mConnectionString;
     QString mName;
     bool mServer = false;

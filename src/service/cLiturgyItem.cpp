@@ -8,6 +8,7 @@
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 #include "service/cFixMusicFiles.h"
+#include "service/cSafeHtml.h"
 
 #include <QFile>
 
@@ -28,10 +29,12 @@ QString trimSpaces(const QString& text)
     return text.mid(start, end - start);
 }
 
+// Content as stored, without the control characters the office would act
+// on (a form feed is a page break to it).
 QString fieldText(const cRecordset& rows, int index)
 {
     const QVariant value = rows.value(index);
-    return value.isNull() ? QString() : value.toString();
+    return value.isNull() ? QString() : withoutControlCharacters(value.toString());
 }
 
 } // namespace
@@ -99,15 +102,23 @@ bool cLiturgyItem::mCreateContent()
             html = trimSpaces(html);
         if (hymn && pRemoveLineBreakesInHymns)
             html = removeLineBreakesHTM(html);
+        // The office fetches what HTML refers to: nothing from the host's
+        // databases may send it off the machine.
+        html = withoutRemoteReferences(html);
 
         const QString temporary = getTmpFile();
+        if (temporary.isEmpty())
+            return result; // said by getTmpFile
         AddGarbageFile(temporary);
         const QString extension = getFileExtension(getFileName(temporary));
         pHTMLFile = temporary.left(temporary.size() - extension.size()) + "HTM";
         QFile file(pHTMLFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             raiseFailure(errNo::PermissionDenied, "Cannot write " + pHTMLFile + ": " + file.errorString());
-        file.write(html.toUtf8());
+        const QByteArray bytes = html.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            raiseFailure(errNo::PermissionDenied, "Cannot write " + pHTMLFile + ": " + file.errorString()
+                                                      + "; check the free space of the temporary folder.");
         file.close();
         AddGarbageFile(pHTMLFile);
         result = true;
@@ -216,7 +227,8 @@ QString cLiturgyItem::getTmpFile()
     try {
         result = COSInfo::TempFile("VEL");
         if (result.isEmpty())
-            raiseFailure(errNo::PermissionDenied, "Cannot create a temporary file in " + COSInfo::TempPath());
+            raiseFailure(errNo::PermissionDenied, "Cannot create a temporary file in " + COSInfo::TempPath()
+                                                      + "; TMPDIR must name a writable folder with free space.");
     } catch (...) {
         frame.handle();
     }

@@ -4,6 +4,7 @@
 #include "infra/cFieldValues.h"
 #include "infra/cHostContext.h"
 #include "infra/mADO.h"
+#include "infra/mSafeFiles.h"
 #include "infra/mVBFileDisk.h"
 #include "infra/modLog.h"
 
@@ -25,20 +26,19 @@ int requiredNumber(const cRecordset& row, const char* column)
     return value.toInt();
 }
 
-// A stored file name is a bare name: no folder, no way out of the document folder.
-bool isBareName(const QString& name)
+// A stored file name or class is a bare part of a name: no folder, no way out.
+bool isBarePart(const QString& name)
 {
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains("..");
-}
-
-bool liesInside(const QString& path, const QString& folder)
-{
-    const QString cleanFolder = QDir::cleanPath(QFileInfo(sorvand::toLocalPath(folder)).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(sorvand::toLocalPath(path)).absoluteFilePath());
-    return !folder.isEmpty() && cleanPath.startsWith(cleanFolder + "/");
+    return !name.contains('/') && !name.contains('\\') && !name.contains("..");
 }
 
 } // namespace
+
+bool cDocument::fileLiesInDocumentFolder() const
+{
+    return !pFileFullPath.isEmpty() && isBarePart(pFileName) && isBarePart(pDocClass)
+           && liesInsideFolder(pFileFullPath, documentFolder());
+}
 
 QString cDocument::documentFolder() const
 {
@@ -117,7 +117,9 @@ bool cDocument::mWrite()
         if (!connection)
             return result;
         const QString id = QString::number(pID);
-        connection->inTransaction([&] {
+        // Read and write under one lock: a SQLite transaction that reads
+        // first and then writes fails at once when another run writes.
+        connection->inLockedTransaction(QStringLiteral("tbDocuments"), [&] {
             if (connection->query("SELECT ID FROM tbDocuments WHERE ID=" + id).next()) {
                 QString sql = "UPDATE tbDocuments SET DocName=?, FileName=?, DocType=" + QString::number(pDocType)
                               + ", DocClass=?, Branche=" + QString::number(pBranche) + ", Key1=?, Key2=?, Comment=?, Owner="
@@ -151,26 +153,28 @@ bool cDocument::mWrite()
             }
         });
         closeConnection(docFile);
-        saveTeskPublisherRecord(getFolder(docFile), pID);
-        result = true;
+        // Without its publisher row the document would no longer count as
+        // this system's own: that is a failed write, not a quiet one.
+        result = saveTeskPublisherRecord(getFolder(docFile), pID);
     } catch (...) {
         frame.handle();
     }
     return result;
 }
 
-void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
+bool cDocument::saveTeskPublisherRecord(const QString& folder, int id)
 {
     cErrFrame frame("cDocument.saveTeskPublisherRecord");
     const QString publisherFile = folder + cHostContext::kPublisherDocsFile;
+    bool result = false;
     try {
         if (!FileExists(publisherFile) && !pSQLMode)
-            return;
+            return true;
         const cConnectionRef connection = sorvand::openDatabase(publisherFile, pSQLMode, pConnectionString);
         if (!connection)
-            return;
+            return result;
         const QString key = QString::number(id);
-        connection->inTransaction([&] {
+        connection->inLockedTransaction(QStringLiteral("tbTeskPublisherDocuments"), [&] {
             if (connection->query("SELECT DocumentID FROM tbTeskPublisherDocuments WHERE DocumentID=" + key).next()) {
                 connection->execute({"UPDATE tbTeskPublisherDocuments SET PageTemplateGUID=? WHERE DocumentID=" + key,
                                      {pPageTemplateGUID}});
@@ -181,10 +185,12 @@ void cDocument::saveTeskPublisherRecord(const QString& folder, int id)
                                      {QDateTime::currentDateTime(), pPageTemplateGUID}});
             }
         });
+        result = true;
     } catch (...) {
         frame.handle();
     }
     closeConnection(publisherFile);
+    return result;
 }
 
 bool cDocument::mDelete(bool deleteTheFile)
@@ -208,7 +214,7 @@ bool cDocument::mDelete(bool deleteTheFile)
         // lies in the document folder; a stored name that leads elsewhere
         // must not delete someone else's file.
         if (deleteTheFile && !pFileFullPath.isEmpty()) {
-            if ((pFileName.isEmpty() || isBareName(pFileName)) && liesInside(pFileFullPath, documentFolder()))
+            if (fileLiesInDocumentFolder())
                 deleteFile(pFileFullPath);
             else
                 modLog::writeLog({"The document file " + pFileFullPath

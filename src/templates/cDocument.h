@@ -49,8 +49,12 @@ public:
     // The page template of this system's row for the document; none when
     // the document has no such row (it was not made by this system).
     std::optional<QString> publisherPageTemplate() const;
+    // Whether the stored file (name and class) leads to a file inside the
+    // document folder once links and ".." are resolved. Every read, write
+    // and delete of a stored document's file asks this first.
+    bool fileLiesInDocumentFolder() const;
 
 private:
-    void saveTeskPublisherRecord(const QString& folder, int id);
+    bool saveTeskPublisherRecord(const QString& folder, int id);
     QString documentFolder() const;
 };

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QUrl>
 
 namespace {
@@ -201,6 +203,20 @@ TEST_P(DatabaseTest, FailedReadsShowTheErrorAndLogUnlessSilent)
     EXPECT_TRUE(getResData(nullptr, "SELECT 1", kResText).isEmpty());
 }
 
+// A statement on the server is bounded by the server itself; a bound the
+// connection string gives stands.
+TEST_P(DatabaseTest, ServerStatementsAreBounded)
+{
+    if (!db->sqlMode())
+        GTEST_SKIP() << "the server's case";
+    EXPECT_EQ(getResData(connect(db->file), "SHOW statement_timeout", kResText).text, "2min");
+    const QString file = temp.filePath("Other.mdb");
+    const cConnectionRef own = getConnection(
+        file, mGetConString(file, true, db->serverConnectionString + " options='-c statement_timeout=1500'", ""));
+    EXPECT_EQ(getResData(own, "SHOW statement_timeout", kResText).text, "1500ms");
+    EXPECT_EQ(getResData(own, "SELECT 1 FROM pg_sleep(3)", kResText, true).text, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseTest, ::testing::Values(eEngine::SQLite, eEngine::PostgreSQL), engineName);
 
 class ConnectionFailureTest : public cGlobalsFixture {
@@ -238,6 +254,38 @@ TEST_F(ConnectionFailureTest, MissingFileAndFileThatIsNotADatabase)
     file.close();
     expectReportedWithoutSecret(text, mGetConString(text, false, "", ""), "");
     EXPECT_TRUE(prompt->shown[0].text.contains("Unrecognized database format"));
+}
+
+// A database file another program holds locked is said to be locked, not
+// to be of an unknown format.
+TEST_F(ConnectionFailureTest, ALockedDatabaseFileIsSaidToBeLocked)
+{
+    const QString file = temp.filePath("Locked.mdb");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(file);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery(QStringLiteral("CREATE TABLE tbKept (ID INTEGER)"), holder);
+        QSqlQuery(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), holder);
+        QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), holder);
+        QSqlQuery(QStringLiteral("INSERT INTO tbKept VALUES (1)"), holder);
+        const cConnectionRef refused = getConnection(file, mGetConString(file, false, "", ""));
+        EXPECT_FALSE(refused && refused->isOpen());
+        EXPECT_TRUE(gErrHandler().ErrDescription().contains("locked by another program"))
+            << qPrintable(gErrHandler().ErrDescription());
+        QSqlQuery(QStringLiteral("ROLLBACK"), holder);
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+}
+
+// A database the INI file does not name (an empty or unreadable INI file)
+// is said to be unnamed, not to be a missing file ''.
+TEST_F(ConnectionFailureTest, AnUnnamedDatabaseFileIsSaidToBeUnnamed)
+{
+    EXPECT_FALSE(getConnection("", mGetConString("", false, "", "")));
+    EXPECT_TRUE(gErrHandler().ErrDescription().contains("No database file is named"))
+        << qPrintable(gErrHandler().ErrDescription());
 }
 
 TEST_F(ConnectionFailureTest, ServerThatRefusesAndWrongPassword)

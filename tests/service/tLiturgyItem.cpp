@@ -148,6 +148,18 @@ TEST_P(LiturgyItemTest, ContentOfEveryKind)
     EXPECT_EQ(readText(niv.pHTMLFile), "<p>NIV</p>");
 }
 
+// A form feed or other control character in stored content would make the
+// office break the page; only tab and line ends stay.
+TEST_P(LiturgyItemTest, ControlCharactersAreDroppedFromContent)
+{
+    parish->exec(eStore::Liturgy, {"INSERT INTO tbContent (ID, Text, HTM_Data) VALUES (11, ?, ?)",
+                                   {QString("Holy,\fholy,\vholy\tLord\x01\r\nAmen"), QString("<p>Holy\f\x1b</p>")}});
+    cLiturgyItem sanctus = item(13, 11);
+    ASSERT_TRUE(sanctus.mCreateContent());
+    EXPECT_EQ(sanctus.pItemContent, "Holy,holy,holy\tLord\r\nAmen");
+    EXPECT_EQ(readText(sanctus.pHTMLFile), "<p>Holy</p>");
+}
+
 TEST_P(LiturgyItemTest, ItemsWithoutContent)
 {
     const int garbage = int(gGarbageFiles().pFileNames.size());

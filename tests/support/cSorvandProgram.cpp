@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+QString sorvandProgram()
+{
+    return QStringLiteral(SORVAND_PROGRAM);
+}
+
 cRun runSorvand(const QStringList& args)
 {
     QProcess process;
-    process.start(QStringLiteral(SORVAND_PROGRAM), args);
+    process.start(sorvandProgram(), args);
     cRun run;
     if (!process.waitForFinished(300000)) {
         process.kill();

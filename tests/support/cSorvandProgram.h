@@ -10,6 +10,9 @@ struct cRun {
     QString err;
 };
 
+// The program of this build.
+QString sorvandProgram();
+
 // Runs the program with the arguments and waits for it; a run that does not
 // finish within five minutes is killed and fails the test.
 cRun runSorvand(const QStringList& args);

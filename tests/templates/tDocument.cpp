@@ -3,6 +3,8 @@
 #include "templates/cDocument.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -148,6 +150,27 @@ TEST_P(DocumentTest, DeleteWithoutAReadDeletesTheRowsAndNoFile)
     EXPECT_EQ(count(eStore::PublisherDocs, "SELECT COUNT(*) FROM tbTeskPublisherDocuments WHERE DocumentID=8"), "0");
     EXPECT_TRUE(QFile::exists(file)) << "a path the record never named is not guessed";
     EXPECT_TRUE(prompt->shown.empty());
+}
+
+// A publisher database another program holds locked: the write fails
+// instead of leaving a document that no longer counts as this system's.
+TEST_P(DocumentTest, AWriteWithoutItsPublisherRowFails)
+{
+    if (parish->sqlMode)
+        GTEST_SKIP() << "a file lock is the file mode's case";
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    holder.setDatabaseName(parish->file(eStore::PublisherDocs));
+    ASSERT_TRUE(holder.open());
+    QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), holder);
+    cDocument doc = document();
+    ASSERT_TRUE(doc.mRead());
+    doc.pPageTemplateGUID = "P-BOOK";
+    EXPECT_FALSE(doc.mWrite());
+    QSqlQuery(QStringLiteral("ROLLBACK"), holder);
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+    EXPECT_TRUE(doc.mWrite());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentTest,

@@ -85,6 +85,10 @@ public:
 
     bool isRunning() const;
     qint64 processId() const;
+    // Ends every office this process runs at once and lets no new one
+    // start: the calls waiting on them fail, and the run stops through its
+    // ordinary failure path. Safe from any thread.
+    static void stopAllOffices();
     // The office's own output.
     QString logFile() const;
 

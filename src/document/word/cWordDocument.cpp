@@ -1,8 +1,10 @@
 #include "document/word/cWordDocument.h"
+#include "document/word/cWordFileCheck.h"
 
 #include "document/word/wordImpl.h"
 #include "infra/cFailure.h"
 #include "infra/mPrintJob.h"
+#include "infra/mSafeFiles.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -33,6 +35,7 @@
 #include <com/sun/star/view/DocumentZoomType.hpp>
 #include <com/sun/star/view/XViewSettingsSupplier.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -165,7 +168,25 @@ void cWordDocument::Save()
         if (mDoc->fullName.isEmpty())
             raiseWord("The document has no file yet; it must be saved under a name first.");
         Reference<frame::XStorable> storable(mDoc->model, UNO_QUERY_THROW);
-        storable->store();
+        if (mDoc->filterName != filterFor(wdFormatDocument)) {
+            storable->store();
+            return;
+        }
+        // A Word 97 document is replaced only by a copy known to be whole,
+        // as the booklets are: a full disk keeps the file as it was.
+        const QString written = reserveFileBeside(mDoc->fullName);
+        try {
+            storable->storeToURL(fileUrl(written), storeArgs(mDoc->filterName));
+            if (const QString problem = word97FileProblem(written); !problem.isEmpty())
+                raiseWord("The document could not be written whole to " + mDoc->fullName + ": " + problem
+                          + ". The previous file is kept; free space on the disk and save again.");
+        } catch (...) {
+            QFile::remove(written);
+            throw;
+        }
+        replaceWithFile(written, mDoc->fullName);
+        Reference<util::XModifiable> modifiable(mDoc->model, UNO_QUERY_THROW);
+        modifiable->setModified(false);
     });
 }
 
@@ -180,6 +201,14 @@ void cWordDocument::SaveAs(const QString& fileName, WdSaveFormat format)
         storable->storeAsURL(fileUrl(fileName), storeArgs(filterFor(format)));
         mDoc->fullName = QFileInfo(fileName).absoluteFilePath();
         mDoc->filterName = filterFor(format);
+    });
+}
+
+void cWordDocument::SaveCopyAs(const QString& fileName, WdSaveFormat format)
+{
+    mDoc->run("save the document to " + fileName, [&] {
+        Reference<frame::XStorable> storable(mDoc->model, UNO_QUERY_THROW);
+        storable->storeToURL(fileUrl(fileName), storeArgs(filterFor(format)));
     });
 }
 
@@ -796,6 +825,9 @@ cWordInlineShapes::cWordInlineShapes(std::shared_ptr<cDocState> doc) : mDoc(std:
 
 cWordInlineShape cWordInlineShapes::AddPicture(const QString& fileName, const cWordRange& range)
 {
+    // The office decodes a picture whole: a huge one costs gigabytes and minutes.
+    if (const QString problem = pictureSizeProblem(fileName); !problem.isEmpty())
+        raiseWord(problem);
     return mDoc->run("insert the picture " + fileName,
                      [&] { return mDoc->addPicture(fileName, range.mState->cursor); });
 }

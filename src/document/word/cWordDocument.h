@@ -197,9 +197,14 @@ public:
     bool Saved() const;
     void setSaved(bool value);
     // Writes the document back to its file in the format it was opened
-    // with (Word 97 for .doc and .dot files).
+    // with (Word 97 for .doc and .dot files). A Word 97 document goes to a
+    // new file beside it first, is checked whole and then renamed over it;
+    // a failure leaves the file as it was.
     void Save();
     void SaveAs(const QString& fileName, WdSaveFormat format);
+    // Writes a copy to the file; the document keeps its own file and its
+    // unsaved state.
+    void SaveCopyAs(const QString& fileName, WdSaveFormat format);
     void ExportAsPDF(const QString& fileName);
     // Prints through CUPS: the document is exported to PDF and handed to
     // `lp` for the application's ActivePrinter (the default printer when

@@ -454,6 +454,9 @@ void cWordRange::InsertFragment(const cWordFragment& fragment)
                 state->cursor = text->createTextCursorByRange(mark->getEnd());
                 cWordRange range(mDoc, state);
                 fragment.fills().at(k)(range);
+                // A fill reports its own failure; a dead office ends the filling at once.
+                if (const auto session = mDoc->session(); !session->running())
+                    session->raiseDead("fill the places of the inserted text");
             }
             replaceable->replaceAll(Reference<util::XSearchDescriptor>(descriptor.get()));
         }

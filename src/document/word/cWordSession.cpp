@@ -24,12 +24,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <set>
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -346,9 +351,142 @@ void postToMainThread(std::function<void()> fn)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
+namespace {
+
+// Every office this process runs, so that an orderly stop can end them from
+// any thread; after a stop no new one starts.
+std::mutex gOfficesMutex;
+std::set<qint64> gOffices;
+bool gOfficesStopped = false;
+
+} // namespace
+
+// The one watchdog thread of the process: it sleeps until the earliest
+// deadline of the operations in progress and kills an office whose
+// operation has passed its deadline.
+struct cCallWatch::cTicket {
+    qint64 pid = 0;
+    std::chrono::steady_clock::time_point deadline;
+    std::atomic<bool>* hung = nullptr; // the session's, which outlives the ticket
+    bool fired = false;
+};
+
+namespace {
+
+class cWatchdog {
+public:
+    static cWatchdog& instance()
+    {
+        static cWatchdog watchdog;
+        return watchdog;
+    }
+    void add(const std::shared_ptr<cCallWatch::cTicket>& ticket)
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mTickets.insert(ticket);
+            if (!mThread.joinable())
+                mThread = std::thread([this] { watch(); });
+        }
+        mWake.notify_all();
+    }
+    void remove(const std::shared_ptr<cCallWatch::cTicket>& ticket)
+    {
+        std::lock_guard lock(mMutex);
+        mTickets.erase(ticket);
+    }
+    ~cWatchdog()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mEnding = true;
+        }
+        mWake.notify_all();
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mMutex);
+        while (!mEnding) {
+            auto next = std::chrono::steady_clock::time_point::max();
+            const auto now = std::chrono::steady_clock::now();
+            for (const auto& ticket : mTickets) {
+                if (ticket->fired)
+                    continue;
+                if (ticket->deadline <= now) {
+                    ticket->fired = true;
+                    *ticket->hung = true;
+                    ::kill(pid_t(ticket->pid), SIGKILL);
+                } else {
+                    next = std::min(next, ticket->deadline);
+                }
+            }
+            if (next == std::chrono::steady_clock::time_point::max())
+                mWake.wait(lock);
+            else
+                mWake.wait_until(lock, next);
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::set<std::shared_ptr<cCallWatch::cTicket>> mTickets;
+    std::thread mThread;
+    bool mEnding = false;
+};
+
+int limitSecondsFor(const QString& what)
+{
+    bool set = false;
+    const int given = qEnvironmentVariableIntValue("SORVAND_OFFICE_TIMEOUT", &set);
+    if (set && given > 0)
+        return given;
+    static const QStringList slow{"open", "save", "export", "insert", "print", "load", "make a new document"};
+    for (const QString& word : slow)
+        if (what.startsWith(word))
+            return 600;
+    return 120;
+}
+
+} // namespace
+
+cCallWatch::cCallWatch(cSession& session, const QString& what) : mSession(&session)
+{
+    // Only the outermost operation is timed; the ones inside it share its limit.
+    if (session.callDepth++ > 0 || session.pid == 0)
+        return;
+    session.timedOperation = what;
+    session.timedLimitSeconds = limitSecondsFor(what);
+    mTicket = std::make_shared<cTicket>();
+    mTicket->pid = session.pid;
+    mTicket->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(session.timedLimitSeconds);
+    mTicket->hung = &session.hung;
+    cWatchdog::instance().add(mTicket);
+}
+
+cCallWatch::~cCallWatch()
+{
+    --mSession->callDepth;
+    if (mTicket)
+        cWatchdog::instance().remove(mTicket);
+}
+
 cSession::~cSession()
 {
     quit();
+    forgetProcess();
+}
+
+void cSession::forgetProcess()
+{
+    if (pid == 0)
+        return;
+    std::lock_guard lock(gOfficesMutex);
+    gOffices.erase(pid);
+    pid = 0;
 }
 
 void cSession::start(const cWordApplication::cOptions& options)
@@ -407,6 +545,7 @@ void cSession::start(const cWordApplication::cOptions& options)
 
 void cSession::launch()
 {
+    forgetProcess();
     process = std::make_unique<QProcess>();
     process->setProgram(program);
     QStringList args = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile->path() + "/user").toString(),
@@ -415,13 +554,29 @@ void cSession::launch()
     if (!interactive)
         args.prepend("--headless");
     process->setArguments(args);
+    // The office's own temporary files live in its profile folder, which
+    // goes with the session even when the office was killed. It reads file
+    // names as UTF-8 only under a UTF-8 locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString officeTemp = profile->path() + "/tmp";
+    QDir().mkpath(officeTemp);
+    environment.insert("TMPDIR", officeTemp);
+    const QString locale = environment.value("LC_ALL", environment.value("LC_CTYPE", environment.value("LANG")));
+    if (!locale.contains("UTF-8", Qt::CaseInsensitive) && !locale.contains("utf8", Qt::CaseInsensitive))
+        environment.insert("LC_ALL", "C.UTF-8");
+    process->setProcessEnvironment(environment);
     process->setStandardOutputFile(logFile, QIODevice::Append);
     process->setStandardErrorFile(logFile, QIODevice::Append);
     // The office must never outlive the program that drives it.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    std::lock_guard lock(gOfficesMutex);
+    if (gOfficesStopped)
+        raiseWord(QStringLiteral("LibreOffice is not started: the program is stopping."));
     process->start();
     if (!process->waitForStarted(10000))
         raiseWord("LibreOffice could not be started (" + program + "): " + process->errorString());
+    pid = process->processId();
+    gOffices.insert(pid);
 }
 
 bool cSession::connect()
@@ -481,10 +636,16 @@ void cSession::raiseQuitEvent()
 
 void cSession::raiseDead(const QString& what)
 {
+    if (hung)
+        raiseWord(QStringLiteral("LibreOffice did not answer within %1 s while trying to %2 and was ended. Try "
+                                 "again; if it happens again, check the system's load and the document's content.")
+                      .arg(timedLimitSeconds)
+                      .arg(timedOperation));
     if (quitting)
         raiseWord("Cannot " + what + ": the word processor has been quit.");
-    raiseWord("Cannot " + what + ": LibreOffice stopped unexpectedly (see " + logFile
-              + "); a new word-processor instance is needed.");
+    // Its log goes with its profile folder, so it is not named here.
+    raiseWord("Cannot " + what + ": LibreOffice stopped unexpectedly (it was ended from outside, ran out of "
+              "memory or crashed); a new word-processor instance is needed: try again.");
 }
 
 // A killed office leaves the lock files of its open documents behind; they
@@ -533,6 +694,7 @@ void cSession::quit()
         process->kill();
         process->waitForFinished(5000);
     }
+    forgetProcess();
     gone = true;
     releaseLocks();
     documents.clear();
@@ -601,3 +763,11 @@ std::shared_ptr<cDocState> cSession::activeDocument()
 }
 
 } // namespace wordImpl
+
+void cWordApplication::stopAllOffices()
+{
+    std::lock_guard lock(wordImpl::gOfficesMutex);
+    wordImpl::gOfficesStopped = true;
+    for (qint64 pid : wordImpl::gOffices)
+        ::kill(pid_t(pid), SIGKILL);
+}

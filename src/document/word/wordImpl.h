@@ -76,6 +76,13 @@ struct cSession : std::enable_shared_from_this<cSession> {
     std::shared_ptr<cDocState> activeDocument();
 
     std::unique_ptr<QProcess> process;
+    qint64 pid = 0; // of the running office, 0 when none
+    std::atomic<int> callDepth{0}; // operations in progress, one inside another
+    // Set by the watchdog when it killed the office; the operation it was
+    // killed in and its limit, for the message.
+    std::atomic<bool> hung{false};
+    QString timedOperation;
+    int timedLimitSeconds = 0;
     std::unique_ptr<QTemporaryDir> profile;
     QString program;
     QString pipeName;
@@ -103,24 +110,46 @@ struct cSession : std::enable_shared_from_this<cSession> {
 
 private:
     void launch();
+    void forgetProcess();
     bool connect();
     void releaseLocks();
 };
 
+// Bounds the outermost operation in progress on a session: an office that
+// does not answer within the operation's limit is killed by its process
+// number, so that the waiting call fails instead of hanging. The limit is
+// 10 minutes for opening, saving, exporting, inserting and printing and
+// 2 minutes for everything else; SORVAND_OFFICE_TIMEOUT (seconds) sets
+// one limit for all.
+class cCallWatch {
+public:
+    cCallWatch(cSession& session, const QString& what);
+    ~cCallWatch();
+    cCallWatch(const cCallWatch&) = delete;
+    cCallWatch& operator=(const cCallWatch&) = delete;
+
+    struct cTicket;
+
+private:
+    cSession* mSession;
+    std::shared_ptr<cTicket> mTicket;
+};
+
 // Runs one operation of the layer: UNO failures become cFailure, and a dead
-// office is reported as such.
+// or unanswering office is reported as such.
 template <class F>
 auto guarded(cSession& session, const QString& what, F&& fn) -> decltype(fn())
 {
     if (!session.running())
         session.raiseDead(what);
+    cCallWatch watch(session, what);
     try {
         return fn();
     } catch (const css::lang::DisposedException&) {
         session.noteDeath();
         session.raiseDead(what);
     } catch (const css::uno::Exception& e) {
-        if (!session.running())
+        if (session.hung || !session.running())
             session.raiseDead(what);
         raiseWord("LibreOffice could not " + what + ": " + unoMessage(e));
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 QString demoTemplatesFolder()
@@ -57,6 +58,19 @@ void cGenerationTest::TearDown()
 QString cGenerationTest::files(const QString& key) const
 {
     return ReadIni(ini, "Files", key);
+}
+
+void cGenerationTest::setFiles(const QString& key, const QString& value)
+{
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QRegularExpression line("(?m)^" + QRegularExpression::escape(key) + "=[^\r\n]*");
+    ASSERT_TRUE(text.contains(line)) << qPrintable(key);
+    text.replace(line, key + "=" + value);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
 }
 
 cConnectionRef cGenerationTest::open(const QString& key)

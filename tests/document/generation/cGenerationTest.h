@@ -41,6 +41,8 @@ protected:
     bool sqlMode() const { return server != nullptr; }
     QString conninfo() const { return server ? server->serverConnectionString : QString(); }
     QString files(const QString& key) const;
+    // Sets a key of section [Files] in the parish's INI file.
+    void setFiles(const QString& key, const QString& value);
     // Opens a database the INI file names.
     cConnectionRef open(const QString& key);
     // The demo catalog's page template of the print format for a liturgy template.

@@ -91,6 +91,20 @@ TEST_P(MergeTest, EveryPlaceholderGetsTheServicesValue)
     EXPECT_TRUE(text.contains("Prayer of the day:\n" + prayer + "\n")) << qPrintable(text);
 }
 
+// A value that holds a placeholder's text prints as typed: what the merge
+// wrote is never merged again.
+TEST_P(MergeTest, PlaceholdersInsideValuesStayLiteral)
+{
+    service.pTheme = "Ask <<Pastor>> about <<Date>>";
+    service.pLocation = "<<Theme>> hall";
+    cWordDocument doc = merged();
+    const QString text = doc.Content().Text();
+    EXPECT_TRUE(text.contains("Theme: Ask <<Pastor>> about <<Date>>\n")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("<<Theme>> hall\n")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Pastor: Ingrid Haugen\n"));
+    EXPECT_FALSE(text.contains(QChar(0xE000)));
+}
+
 TEST_P(MergeTest, ThePictureOfTheDayStandsAtPictureAndIsScaledTo175Points)
 {
     cWordDocument doc = merged();

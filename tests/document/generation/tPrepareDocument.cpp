@@ -191,7 +191,10 @@ TEST_P(PrepareTest, ReCreationKeepsTheNameAndLeavesTheSavedFileAlone)
     again.pDocumentFile = first.pDocumentFile;
     ASSERT_TRUE(again.mReCreateDocument());
     EXPECT_EQ(bytesOf(first.pDocumentFile), QByteArray("the saved booklet"));
-    EXPECT_EQ(again.pFreshCopy, cPrepareDocument::freshCopyOf(first.pDocumentFile));
+    // The fresh copy is a file of its own beside the document.
+    EXPECT_EQ(QFileInfo(again.pFreshCopy).absolutePath(), QFileInfo(first.pDocumentFile).absolutePath());
+    EXPECT_NE(QFileInfo(again.pFreshCopy).fileName(), QFileInfo(first.pDocumentFile).fileName());
+    const QString firstCopy = again.pFreshCopy;
     EXPECT_EQ(bytesOf(again.pFreshCopy), bytesOf(pageTemplateFile(1)));
     EXPECT_EQ(again.pDocument.pDocName, "F 01.02.2007 (11:00)");
     EXPECT_EQ(stored(first.pDocument.pID).pDocName, "F 01.02.2007 (11:00)");
@@ -200,6 +203,7 @@ TEST_P(PrepareTest, ReCreationKeepsTheNameAndLeavesTheSavedFileAlone)
     // A changed time gives a new name.
     service.pTime = QTime(18, 30);
     ASSERT_TRUE(again.mReCreateDocument());
+    EXPECT_NE(again.pFreshCopy, firstCopy);
     EXPECT_EQ(again.pDocument.pDocName, "F 01.02.2007 (18:30)");
     EXPECT_EQ(stored(first.pDocument.pID).pDocName, "F 01.02.2007 (18:30)");
 }
