@@ -4,6 +4,7 @@
 // step of the body (goal: 100 ms) and one zoom change (goal: 50 ms). Each
 // figure is the median of several rounds after one warm-up.
 
+#include "benchDisplay.h"
 #include "benchParish.h"
 #include "benchTiming.h"
 #include "cDemoPageTemplates.h"
@@ -45,14 +46,8 @@ void settle()
 
 int main(int argc, char** argv)
 {
-    const QByteArray display = qgetenv("SORVAND_TEST_DISPLAY");
-    if (!display.isEmpty())
-        qputenv("DISPLAY", display);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_view: needs an X display (DISPLAY or SORVAND_TEST_DISPLAY)\n");
+    if (!useXDisplay("bench_view"))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QTemporaryDir temp;
     auto globals = cGlobals::acquire();

@@ -7,6 +7,7 @@
 // compared with their office running (a first round starts it and is not
 // counted).
 
+#include "benchDisplay.h"
 #include "benchParish.h"
 #include "benchTiming.h"
 #include "document/cBookletGeneration.h"
@@ -102,14 +103,8 @@ std::unique_ptr<fPublisher> makeWindow(const cDemoParish& parish)
 
 int main(int argc, char** argv)
 {
-    const QByteArray display = qgetenv("SORVAND_TEST_DISPLAY");
-    if (!display.isEmpty())
-        qputenv("DISPLAY", display);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_window: needs an X display (DISPLAY or SORVAND_TEST_DISPLAY)\n");
+    if (!useXDisplay("bench_window"))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QTemporaryDir temp;
     auto globals = cGlobals::acquire();

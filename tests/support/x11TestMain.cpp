@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-// The view's tests run on a real X display: the one test.sh started for
-// them (SORVAND_TEST_DISPLAY), else the desktop's. Without one they skip.
+// The programs that show the office's window run on a real X display: the
+// one test.sh started for them (SORVAND_TEST_DISPLAY), else the desktop's.
+// Without one their tests skip.
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
