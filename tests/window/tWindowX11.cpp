@@ -7,7 +7,10 @@
 #include "entry/cLoadedWindows.h"
 #include "infra/CProgramSettings.h"
 #include "infra/mADO.h"
+#include "resources/cStringTable.h"
 #include "ui/cDocumentView.h"
+#include "ui/cPopulatePictures.h"
+#include "ui/cResourcesPane.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -248,6 +252,51 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     EXPECT_TRUE(w->templateButtons()[1]->isChecked());
     EXPECT_TRUE(w->toolbar().tool("ID_SAVE")->isEnabled());
     EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
+
+    // The week's work on it: the service's booklets are listed with it
+    // preselected, and a double click brings it back; the feast's picture
+    // replaces the title picture; a saved version is restored.
+    w->toolbar().tool("ID_OPEN")->trigger();
+    ASSERT_FALSE(w->listPane()->isHidden());
+    ASSERT_EQ(w->list()->count(), documentsOfService(demo, 1));
+    ASSERT_NE(w->list()->currentItem(), nullptr);
+    EXPECT_EQ(w->list()->currentItem()->data(Qt::UserRole).toInt(), id);
+    emit w->list()->itemDoubleClicked(w->list()->currentItem());
+    ASSERT_TRUE(waitFor([&] { return w->listPane()->isHidden(); }));
+    ASSERT_NE(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->currentDocument()->pDocument.pID, id);
+    EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
+
+    cResourcesPane* resources = w->resourcesPane();
+    ASSERT_NE(resources, nullptr);
+    const auto feast = resources->tree()->findItems(sorvand::uiText(1032), Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(feast.size(), 1);
+    resources->openEntry(feast.front());
+    ASSERT_TRUE(waitFor([&] { return resources->gallery().pending() == 0; }));
+    ASSERT_FALSE(resources->gallery().pictures().empty());
+    const QString picture = resources->gallery().pictures().front().pFileName;
+    emit resources->pictureRequested(cResourcesPane::kReplaceImage, picture);
+    EXPECT_TRUE(w->currentDocument()->pIsDirty());
+    ASSERT_TRUE(w->currentDocument()->wordDocument());
+    EXPECT_EQ(w->currentDocument()->wordDocument()->Bookmarks().Item("Picture").InlineShapes().size(), 1);
+    w->runCommand("ID_SAVE");
+    EXPECT_FALSE(w->currentDocument()->pIsDirty());
+
+    w->toolbar().tool("ID_FIND_LAST_VERSION")->trigger();
+    ASSERT_FALSE(w->listPane()->isHidden());
+    const int versions = w->list()->count();
+    ASSERT_GE(versions, 1);
+    prompt->answer = ePromptAnswer::Yes;
+    emit w->list()->itemDoubleClicked(w->list()->item(0));
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].icon, ePromptIcon::Question);
+    prompt->shown.clear();
+    ASSERT_NE(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->currentDocument()->pDocument.pID, id);
+    EXPECT_TRUE(w->templateButtons()[1]->isChecked()) << "the version's template is pressed again";
+    EXPECT_EQ(int(gBackupFiles().pFiles.size()), versions + 1) << "the state before the restore is a version too";
+    w->toolbar().tool("ID_FIND_LAST_VERSION")->trigger();
+    EXPECT_TRUE(w->listPane()->isHidden());
 
     // Another service: the changed booklet is saved on Yes, and the window
     // starts over on the new service.
