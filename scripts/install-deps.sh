@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev
   libgl-dev libx11-dev
   postgresql
-  libreoffice-core libreoffice-writer libreoffice-dev
+  libreoffice-core libreoffice-writer libreoffice-dev libreoffice-script-provider-python
   xvfb xauth
   libgtest-dev libgmock-dev
   fonts-dejavu fonts-liberation2

@@ -154,6 +154,13 @@ void cDocumentView::showPage(QWidget* page)
     page->raise();
 }
 
+cWordApplication::cOptions cDocumentView::officeOptions()
+{
+    cWordApplication::cOptions options;
+    options.interactive = true;
+    return options;
+}
+
 // The office and its frame, made on the first document: the frame needs
 // the host's X window mapped.
 void cDocumentView::prepareFrame()
@@ -164,9 +171,13 @@ void cDocumentView::prepareFrame()
         return;
     showPage(mHost);
     if (!mWord || !mWord->isRunning()) {
-        cWordApplication::cOptions options;
-        options.interactive = true;
-        mWord = cWordApplication(options);
+        if (mStarting) {
+            std::optional<cWordStart> starting = std::move(mStarting);
+            mStarting.reset();
+            mWord = starting->application();
+        } else {
+            mWord = cWordApplication(officeOptions());
+        }
         mWord->onQuit([this] { onOfficeQuit(); });
     }
     mHost->winId();
@@ -179,6 +190,17 @@ void cDocumentView::prepareFrame()
     const qreal scale = mHost->devicePixelRatioF();
     mFrame = cWordFrame(*mWord, mHost->winId(), int(mHost->width() * scale), int(mHost->height() * scale));
     mPreview.setFrame(*mFrame);
+}
+
+void cDocumentView::startOffice()
+{
+    if (mDead || mStarting || (mWord && mWord->isRunning()) || QGuiApplication::platformName() != "xcb")
+        return;
+    try {
+        mStarting.emplace(officeOptions());
+    } catch (const cFailure&) {
+        // Said again, in place, when the first document needs the office.
+    }
 }
 
 void cDocumentView::onOfficeQuit()

@@ -49,6 +49,10 @@ public:
     void focusDocument();
     void focusWidget(QWidget* widget);
 
+    // Launches the view's office while the window waits for the user, so
+    // that the first document does not wait for the office's start-up. Only
+    // on an X display; a failure shows when a document is first loaded.
+    void startOffice();
     // Starts a fresh office and shows the last document again.
     bool restartOffice();
     // Why the last start or load failed; empty after a success.
@@ -68,12 +72,14 @@ private:
     class cView;
     friend class cView;
 
+    static cWordApplication::cOptions officeOptions();
     void prepareFrame();
     void showPage(QWidget* page);
     void onOfficeQuit();
 
     cDocumentPreview mPreview;
     std::unique_ptr<cView> mView;
+    std::optional<cWordStart> mStarting;
     std::optional<cWordApplication> mWord;
     std::optional<cWordFrame> mFrame;
     QStackedLayout* mStack = nullptr;

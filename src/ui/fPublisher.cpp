@@ -46,6 +46,7 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -281,6 +282,8 @@ void fPublisher::showAndActivate()
     show();
     raise();
     activateWindow();
+    // The office starts while the user picks a template.
+    QTimer::singleShot(0, mView, &cDocumentView::startOffice);
 }
 
 // --- widgets ---

@@ -93,7 +93,20 @@ cWordApplication::cWordApplication(const cOptions& options) : mSession(std::make
     mSession->start(options);
 }
 
+cWordApplication::cWordApplication(std::shared_ptr<cSession> session) : mSession(std::move(session)) {}
+
 cWordApplication::~cWordApplication() = default;
+
+cWordStart::cWordStart(const cWordApplication::cOptions& options) : mSession(std::make_shared<cSession>())
+{
+    mSession->begin(options);
+}
+
+cWordApplication cWordStart::application()
+{
+    mSession->finish();
+    return cWordApplication(mSession);
+}
 
 cWordDocuments cWordApplication::Documents() const
 {

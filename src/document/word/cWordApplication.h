@@ -103,5 +103,21 @@ public:
 
 private:
     friend class cWordFrame;
+    friend class cWordStart;
+    explicit cWordApplication(std::shared_ptr<wordImpl::cSession> session);
+    std::shared_ptr<wordImpl::cSession> mSession;
+};
+
+// An office whose process is launched at once while the caller goes on (a
+// window starts it when it opens, so the first document does not wait for
+// the office's own start-up); application() waits for what is left of the
+// start and connects. The same failures as cWordApplication's start, each
+// where it arises. Dropped unconnected, the process is ended.
+class cWordStart {
+public:
+    explicit cWordStart(const cWordApplication::cOptions& options);
+    cWordApplication application();
+
+private:
     std::shared_ptr<wordImpl::cSession> mSession;
 };

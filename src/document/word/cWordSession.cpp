@@ -1,10 +1,16 @@
 
 #include "document/word/wordImpl.h"
 
+#include "officeScript.h"
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
+#include <com/sun/star/script/provider/ScriptFrameworkErrorException.hpp>
+#include <com/sun/star/script/provider/XScript.hpp>
+#include <com/sun/star/script/provider/XScriptProvider.hpp>
+#include <com/sun/star/script/provider/theMasterScriptProviderFactory.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDispatch.hpp>
@@ -491,6 +497,12 @@ void cSession::forgetProcess()
 
 void cSession::start(const cWordApplication::cOptions& options)
 {
+    begin(options);
+    finish();
+}
+
+void cSession::begin(const cWordApplication::cOptions& options)
+{
     // The bridge writes to the office's pipe; when the office has died, that
     // write must fail as a call, not end our process with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
@@ -510,10 +522,17 @@ void cSession::start(const cWordApplication::cOptions& options)
                    .arg(QUuid::createUuid().toString(QUuid::Id128));
     localContext();
 
-    const QDeadlineTimer deadline(options.startTimeoutMs);
-    bool restarted = false;
-    bool seeded = plantSeed(program, profile->path() + "/user");
+    startTimeoutMs = options.startTimeoutMs;
+    startDeadline = QDeadlineTimer(startTimeoutMs);
+    seeded = plantSeed(program, profile->path() + "/user");
     launch();
+}
+
+void cSession::finish()
+{
+    if (desktop.is())
+        return;
+    bool restarted = false;
     while (!connect()) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(0)) {
             const int code = process->exitCode();
@@ -532,11 +551,11 @@ void cSession::start(const cWordApplication::cOptions& options)
             }
             raiseWord(QString("LibreOffice ended during start-up (exit code %1); see %2.").arg(code).arg(logFile));
         }
-        if (deadline.hasExpired()) {
+        if (startDeadline.hasExpired()) {
             process->kill();
             process->waitForFinished(5000);
             raiseWord(QString("LibreOffice did not answer within %1 s of its start; see %2.")
-                          .arg(options.startTimeoutMs / 1000.0)
+                          .arg(startTimeoutMs / 1000.0)
                           .arg(logFile));
         }
         QThread::msleep(50);
@@ -599,6 +618,34 @@ bool cSession::connect()
         raiseWord("LibreOffice accepted the connection but did not answer: " + unoMessage(e));
     }
     return true;
+}
+
+uno::Any cSession::runScript(const char* function, const uno::Sequence<uno::Any>& args)
+{
+    if (!scriptProvider.is()) {
+        // The office keeps its user profile in "user" inside the installation
+        // folder it was given.
+        const QString folder = profile->path() + "/user/user/Scripts/python";
+        QFile file(folder + "/sorvand.py");
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(kOfficeScript) < 0)
+            raiseWord("The office's script could not be written to " + folder + ".");
+        file.close();
+        scriptProvider = script::provider::theMasterScriptProviderFactory::get(context)->createScriptProvider(
+            uno::Any(OUString()));
+    }
+    Reference<script::provider::XScript> script;
+    try {
+        script = Reference<script::provider::XScriptProvider>(scriptProvider, UNO_QUERY_THROW)
+                     ->getScript(toOU(QString("vnd.sun.star.script:sorvand.py$%1?language=Python&location=user")
+                                          .arg(function)));
+    } catch (const script::provider::ScriptFrameworkErrorException& e) {
+        raiseWord("LibreOffice cannot run Python scripts (Debian package libreoffice-script-provider-python): "
+                  + unoMessage(e));
+    }
+    uno::Sequence<sal_Int16> outIndex;
+    uno::Sequence<uno::Any> out;
+    return script->invoke(args, outIndex, out);
 }
 
 bool cSession::running()
@@ -690,6 +737,9 @@ void cSession::quit()
             bridge->dispose();
     } catch (const uno::Exception&) {
     }
+    // An office that was never connected to cannot be asked to end.
+    if (!desktop.is())
+        process->kill();
     if (process->state() != QProcess::NotRunning && !process->waitForFinished(kQuitTimeoutMs)) {
         process->kill();
         process->waitForFinished(5000);

@@ -1,8 +1,6 @@
 #include "document/word/wordImpl.h"
 
 #include <com/sun/star/util/XRefreshable.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/beans/XMultiPropertySet.hpp>
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -259,66 +257,17 @@ int cDocState::pageCount() const
 }
 
 // Word's font steps on the selection, portion by portion: the office's own
-// command takes one step in a view on a screen and then no more.
+// command takes one step in a view on a screen and then no more. The step
+// runs inside the office, as one call.
 void cDocState::stepFontSize(bool grow) const
 {
-    static const double kSizes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 10.5, 11, 12, 13, 14, 15, 16, 18,
-                                    20, 22, 24, 26, 28, 32, 36, 40, 44, 48, 54, 60,   66, 72, 80, 88, 96};
-    auto next = [&](double size) {
-        if (grow) {
-            for (double s : kSizes)
-                if (s > size + 0.01)
-                    return s;
-        } else {
-            for (auto it = std::rbegin(kSizes); it != std::rend(kSizes); ++it)
-                if (*it < size - 0.01)
-                    return *it;
-        }
-        return 0.0;
-    };
-    uno::Sequence<OUString> names(2);
-    names[0] = OUString("TextPortionType");
-    names[1] = OUString("CharHeight");
-    std::vector<std::pair<Reference<beans::XMultiPropertySet>, double>> changes;
-    Reference<container::XEnumerationAccess> paragraphs(copyOf(viewCursor()), UNO_QUERY_THROW);
-    Reference<container::XEnumeration> eachParagraph = paragraphs->createEnumeration();
-    while (eachParagraph->hasMoreElements()) {
-        Reference<container::XEnumerationAccess> portions(eachParagraph->nextElement(), UNO_QUERY);
-        if (!portions.is())
-            continue; // a table
-        Reference<container::XEnumeration> eachPortion = portions->createEnumeration();
-        while (eachPortion->hasMoreElements()) {
-            Reference<beans::XMultiPropertySet> portion(eachPortion->nextElement(), UNO_QUERY);
-            if (!portion.is())
-                continue;
-            const uno::Sequence<uno::Any> values = portion->getPropertyValues(names);
-            OUString type;
-            float height = 0;
-            values[0] >>= type;
-            values[1] >>= height;
-            if (type != "Text")
-                continue;
-            if (const double size = next(height); size > 0)
-                changes.emplace_back(portion, size);
-        }
-    }
-    if (changes.empty())
+    uno::Sequence<uno::Any> args(2);
+    args[0] <<= Reference<uno::XInterface>(model, UNO_QUERY);
+    args[1] <<= grow;
+    sal_Int32 changed = 0;
+    session()->runScript("step_font_size", args) >>= changed;
+    if (changed == 0)
         raiseWord(grow ? "The font cannot be made larger." : "The font cannot be made smaller.");
-    // One layout for all the changes, not one for each.
-    model->lockControllers();
-    try {
-        uno::Sequence<OUString> height(1);
-        height[0] = OUString("CharHeight");
-        uno::Sequence<uno::Any> value(1);
-        for (const auto& [portion, size] : changes) {
-            value[0] <<= float(size);
-            portion->setPropertyValues(height, value);
-        }
-    } catch (...) {
-        model->unlockControllers();
-        throw;
-    }
-    model->unlockControllers();
 }
 
 void cDocState::dispatch(const QString& command) const

@@ -22,6 +22,7 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <rtl/ustring.hxx>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -61,6 +62,9 @@ struct cSession : std::enable_shared_from_this<cSession> {
     ~cSession();
 
     void start(const cWordApplication::cOptions& options);
+    // start in two halves: the process is launched, and later connected to.
+    void begin(const cWordApplication::cOptions& options);
+    void finish();
     void quit();
     // True while the process runs and the bridge is up.
     bool running();
@@ -88,9 +92,16 @@ struct cSession : std::enable_shared_from_this<cSession> {
     QString pipeName;
     QString logFile;
     bool interactive = false;
+    int startTimeoutMs = 0;
+    QDeadlineTimer startDeadline;
+    bool seeded = false; // the profile was copied from the kept seed
 
     Reference<css::uno::XComponentContext> context;
     Reference<css::frame::XDesktop2> desktop;
+    // Calls a function of the layer's office script (officeScript.py) and
+    // returns its result; the script is written into the profile on first use.
+    css::uno::Any runScript(const char* function, const css::uno::Sequence<css::uno::Any>& args);
+    Reference<css::uno::XInterface> scriptProvider;
     Reference<css::lang::XComponent> bridge;
     std::atomic<bool> gone{false};
     std::atomic<bool> quitting{false};
