@@ -102,6 +102,11 @@ cWordStart::cWordStart(const cWordApplication::cOptions& options) : mSession(std
     mSession->begin(options);
 }
 
+qint64 cWordStart::processId() const
+{
+    return mSession->pid;
+}
+
 cWordApplication cWordStart::application()
 {
     mSession->finish();

@@ -117,6 +117,7 @@ class cWordStart {
 public:
     explicit cWordStart(const cWordApplication::cOptions& options);
     cWordApplication application();
+    qint64 processId() const;
 
 private:
     std::shared_ptr<wordImpl::cSession> mSession;

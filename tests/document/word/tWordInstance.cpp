@@ -118,6 +118,42 @@ TEST_F(cWordTest, AnOfficeThatNeverAnswersIsAClearFailure)
     EXPECT_TRUE(message.contains("LibreOffice")) << qPrintable(message);
 }
 
+// A window launches its office ahead and connects when the first document
+// needs it; an office launched and never used ends with its owner, and one
+// that never answers fails where it is first needed.
+TEST_F(cWordTest, AnOfficeLaunchedAheadServesLaterOrEndsWithItsOwner)
+{
+    cWordStart ahead{cWordApplication::cOptions()};
+    ASSERT_GT(ahead.processId(), 0);
+    cWordApplication word = ahead.application();
+    EXPECT_EQ(word.processId(), ahead.processId());
+    cWordDocument doc = word.Documents().Add();
+    doc.Content().InsertAfter("started ahead");
+    EXPECT_TRUE(doc.Content().Text().contains("started ahead"));
+    word.Quit();
+
+    qint64 unused = 0;
+    {
+        cWordStart dropped{cWordApplication::cOptions()};
+        unused = dropped.processId();
+        ASSERT_EQ(::kill(pid_t(unused), 0), 0);
+    }
+    EXPECT_NE(::kill(pid_t(unused), 0), 0) << "the unused office still runs";
+
+    const QString program = path("frozen-ahead");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    cWordApplication::cOptions frozen;
+    frozen.program = program;
+    frozen.startTimeoutMs = 1500;
+    cWordStart never(frozen);
+    const QString message = failureOf([&] { never.application(); });
+    EXPECT_TRUE(message.contains("did not answer")) << qPrintable(message);
+}
+
 TEST_F(cWordTest, ShowingWithoutADisplayFailsInsteadOfHanging)
 {
     const QByteArray display = qgetenv("DISPLAY");
