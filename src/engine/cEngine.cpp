@@ -237,6 +237,9 @@ cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
             return cOutcome::failed(QStringLiteral("No template group of edition %1 fits liturgy template %2.")
                                         .arg(mHost.pVersion)
                                         .arg(category.pLiturgyTemplateID));
+        // The include settings and print masks are kept per system template,
+        // as the plan's resolve gives it.
+        category.pLiturgyTemplateID = category.getOriginalLiturgyTemplateID(category.pLiturgyTemplateID);
     } else if (!category.mResolve()) {
         return cOutcome::failed(QStringLiteral("No template group of edition %1 fits the liturgy template of "
                                                "service %2.")

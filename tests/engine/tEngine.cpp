@@ -128,7 +128,7 @@ TEST_P(HostedEngineTest, TheOrderDayAndTemplateGroupComeFromTheHost)
     cTemplateOffer offer;
     ASSERT_TRUE(engine.offerTemplates(31, offer));
     EXPECT_EQ(offer.pTemplateGroupGUID, "G-TWELVE") << "the settings' user template, made from template 12";
-    EXPECT_EQ(offer.pLiturgyTemplateID, 1005);
+    EXPECT_EQ(offer.pLiturgyTemplateID, 12) << "include settings are kept per system template";
 
     // The plan database alone has no order for the service.
     const cEngine database(parish->host());
