@@ -88,8 +88,6 @@ public:
     cEngine& operator=(const cEngine&) = delete;
 
     const cHostContext& host() const { return mHost; }
-    // The host's settings object of the hosted mode; nullptr otherwise.
-    const std::shared_ptr<iBrelSettings>& hosted() const { return mHosted; }
 
     // Checks the installation as the component will use it: the databases and
     // folders the INI file names, the liturgy database of the edition, the
