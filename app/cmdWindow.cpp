@@ -2,8 +2,10 @@
 
 #include "cOptions.h"
 #include "cTeskPublisher.h"
+#include "engine/cEngine.h"
 #include "entry/cLoadedWindows.h"
 #include "infra/cGlobals.h"
+#include "service/cTListLiturgy.h"
 #include "ui/cMessageBoxPrompt.h"
 #include "ui/fPublisher.h"
 
@@ -12,7 +14,9 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
 
@@ -22,7 +26,7 @@ namespace {
 
 const char* kUsage = "sorvand window --ini FILE --service ID [--edition N] [--user N] [--sub-language N] "
                      "[--sql CONNINFO] [--root PATH] [--setup-file NAME] [--page-template GUID [--generate]] "
-                     "[--screenshot FILE]";
+                     "[--screenshot FILE] [--hosted]";
 
 // The demo host has no splash picture of its own.
 class cNoSplash : public iTeskSplash {
@@ -30,6 +34,51 @@ public:
     void setPGraphicFile(const QString&) override {}
     void mShow() override {}
 };
+
+// The demo host's settings object for its hosted mode.
+class cDemoHostSettings : public iBrelSettings {
+public:
+    QString pServicedataFile() const override { return mServicedataFile; }
+    QString pTemplateName() const override { return mTemplateName; }
+    unsigned int pBarsBackColor() const override { return kBarsBackColor; }
+    QDate pDate() const override { return mDate; }
+    int pFeastID() const override { return mFeastID; }
+    int pTemplateID() const override { return mTemplateID; }
+
+    // Advent violet: dark enough that the bars' text turns white.
+    static constexpr unsigned int kBarsBackColor = 0x5E4B8B;
+    QString mServicedataFile;
+    QString mTemplateName;
+    QDate mDate;
+    int mFeastID = 0;
+    int mTemplateID = 0;
+};
+
+// What a host in its hosted mode passes for the service: its stored order
+// written as a service data file into the folder, its date, feast, type (as
+// the template name) and liturgy template. Empty with the reason on failure.
+std::shared_ptr<iBrelSettings> hostedSettings(const cHostContext& host, int serviceID, const QString& folder,
+                                              QString* error)
+{
+    cEngine engine(host);
+    cOpenService open;
+    if (const cOutcome read = engine.openService(serviceID, cService::kReadMainPlan, nullptr, open); !read) {
+        *error = read.reason();
+        return nullptr;
+    }
+    auto settings = std::make_shared<cDemoHostSettings>();
+    settings->mServicedataFile = folder + "/ServiceData.dat";
+    QSaveFile file(settings->mServicedataFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(sorvand::serviceDataOf(open.pTList)) < 0 || !file.commit()) {
+        *error = "The service data file " + settings->mServicedataFile + " cannot be written: " + file.errorString();
+        return nullptr;
+    }
+    settings->mTemplateName = open.pService.pServiceType;
+    settings->mDate = open.pService.pDate;
+    settings->mFeastID = open.pService.pFeastID;
+    settings->mTemplateID = open.pService.pTemplateID;
+    return settings;
+}
 
 void settle(int milliseconds)
 {
@@ -85,7 +134,7 @@ int runWindow(const QStringList& args)
 {
     cOptions options(args, {"ini", "service", "edition", "user", "sub-language", "sql", "root", "setup-file",
                             "page-template", "screenshot"},
-                     {"generate"});
+                     {"generate", "hosted"});
     options.require({"ini", "service"});
     if (options.has("generate"))
         options.require({"page-template"});
@@ -97,10 +146,20 @@ int runWindow(const QStringList& args)
         return 1;
     const bool unattended = options.has("screenshot");
 
+    QTemporaryDir hostFolder;
+    std::shared_ptr<iBrelSettings> settings;
+    if (options.has("hosted")) {
+        QString error;
+        settings = hostedSettings(host, *service, hostFolder.path(), &error);
+        if (!settings)
+            return cOptions::failed("window", error, host);
+    }
+
     registerHostComponent("TeskSplash.cTeskSplash", [] { return std::make_unique<cNoSplash>(); });
     int exitCode = 0;
     {
         cTeskPublisher publisher;
+        publisher.setPBrelSettings(settings);
         // A run for a picture asks nothing: its messages go to standard error.
         if (!unattended)
             setPrompt(std::make_unique<cMessageBoxPrompt>());

@@ -5,19 +5,12 @@
 // sets its properties, calls mInitialize, then mShow, and finally Kill.
 
 #include "cTeskPublisherExport.h"
+#include "iBrelSettings.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-// The host's settings object (RB mode).
-class TESKPUBLISHER_EXPORT iBrelSettings {
-public:
-    virtual ~iBrelSettings() = default;
-    virtual QString pServicedataFile() const = 0;
-    virtual QString pTemplateName() const = 0;
-};
 
 // A component of the host that the system creates by programmatic identifier.
 class TESKPUBLISHER_EXPORT iHostComponent {
@@ -49,6 +42,8 @@ public:
     cTeskPublisher& operator=(const cTeskPublisher&) = delete;
 
     // Properties.
+    // The host's settings object; a window opened with one runs in the
+    // hosted mode (iBrelSettings.h).
     std::shared_ptr<iBrelSettings> pBrelSettings() const;
     void setPBrelSettings(std::shared_ptr<iBrelSettings> value);
     bool pRBMode() const;

@@ -5,6 +5,7 @@
 #include "document/cPrintWord.h"
 #include "document/word/cWordApplication.h"
 #include "document/word/cWordVersion.h"
+#include "iBrelSettings.h"
 #include "infra/CErrHandler.h"
 #include "infra/cFailure.h"
 #include "infra/cGlobals.h"
@@ -13,14 +14,17 @@
 #include "resources/cStringTable.h"
 #include "service/cPopulateServiceInfo.h"
 #include "service/cServiceReader.h"
+#include "service/cTListLiturgy.h"
 #include "templates/cDocument.h"
 #include "templates/cLiturgyTemplateCategory.h"
 #include "templates/cOutlineIncludeRules.h"
 #include "templates/cPageTemplateGroup.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
-cEngine::cEngine(cHostContext host) : mHost(std::move(host)), mGlobals(cGlobals::acquire())
+cEngine::cEngine(cHostContext host, std::shared_ptr<iBrelSettings> hosted)
+    : mHost(std::move(host)), mHosted(std::move(hosted)), mGlobals(cGlobals::acquire())
 {
     gLanguageBase() = sorvand::languageBaseForVersion(mHost.pVersion);
     gSubLanguage() = mHost.pSubLanguage;
@@ -154,13 +158,58 @@ bool cEngine::hasDetailPlan(int serviceID) const
     return sorvand::serviceHasDetailPlan(mHost, serviceID);
 }
 
-cOutcome cEngine::openService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const
+cOutcome cEngine::readHostedService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const
 {
-    if (!hasDetailPlan(serviceID))
-        return cOutcome::failed(sorvand::uiText(1002));
-    if (cOutcome read = sorvand::readServiceWithItems(mHost, serviceID, typeOfRead, progress, service.pTList, service.pService);
+    const QString file = mHosted->pServicedataFile();
+    if (!FileExists(file))
+        return cOutcome::failed("The host's service data file \"" + file + "\" does not exist.");
+    cTListLiturgy loader;
+    sorvand::setHostValues(loader, mHost);
+    loader.pServiceID = serviceID;
+    loader.pID = mHosted->pTemplateID();
+    loader.pTList = &service.pTList;
+    loader.pBrelSettings = mHosted;
+    // The reason goes into the caller's one message instead of a message of its own.
+    const bool displayed = gErrHandler().DisplayMsgOnError();
+    gErrHandler().setDisplayMsgOnError(false);
+    const auto restore = qScopeGuard([displayed] { gErrHandler().setDisplayMsgOnError(displayed); });
+    const int failures = gErrHandler().FailureCount();
+    if (!loader.mLoadRBService(file) || gErrHandler().FailureCount() != failures)
+        return cOutcome::failed("The host's service data file \"" + file + "\" cannot be read: "
+                                + gErrHandler().LastFailure());
+    if (cOutcome read = sorvand::readServiceRecord(mHost, serviceID, typeOfRead, progress, service.pTList, service.pService);
         !read)
         return read;
+
+    cService& record = service.pService;
+    record.pDate = mHosted->pDate();
+    record.pFeastID = mHosted->pFeastID();
+    record.pServiceType = mHosted->pTemplateName();
+    record.pFeast.clear();
+    if (record.pFeastID > 0) {
+        record.pFeast = getResData(mHost.open(cHostContext::eStore::Liturgy),
+                                   resolveLanguageTables("SELECT FeastName FROM tbFeasts WHERE ID="
+                                                             + QString::number(record.pFeastID),
+                                                         mHost.pSQLMode),
+                                   kResText)
+                            .text;
+    }
+    return cOutcome::done();
+}
+
+cOutcome cEngine::openService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const
+{
+    if (mHosted) {
+        if (cOutcome read = readHostedService(serviceID, typeOfRead, progress, service); !read)
+            return read;
+    } else {
+        if (!hasDetailPlan(serviceID))
+            return cOutcome::failed(sorvand::uiText(1002));
+        if (cOutcome read =
+                sorvand::readServiceWithItems(mHost, serviceID, typeOfRead, progress, service.pTList, service.pService);
+            !read)
+            return read;
+    }
 
     cTList pane;
     cPopulateServiceInfo filler;
@@ -182,11 +231,21 @@ cOutcome cEngine::offerTemplates(int serviceID, cTemplateOffer& offer) const
     sorvand::setHostValues(category, mHost);
     category.pRootPath = mHost.templateRoot();
     category.pServiceID = serviceID;
-    if (!category.mResolve())
+    if (mHosted) {
+        category.pLiturgyTemplateID = mHosted->pTemplateID();
+        if (!category.mResolveRB())
+            return cOutcome::failed(QStringLiteral("No template group of edition %1 fits liturgy template %2.")
+                                        .arg(mHost.pVersion)
+                                        .arg(category.pLiturgyTemplateID));
+        // The include settings and print masks are kept per system template,
+        // as the plan's resolve gives it.
+        category.pLiturgyTemplateID = category.getOriginalLiturgyTemplateID(category.pLiturgyTemplateID);
+    } else if (!category.mResolve()) {
         return cOutcome::failed(QStringLiteral("No template group of edition %1 fits the liturgy template of "
                                                "service %2.")
                                     .arg(mHost.pVersion)
                                     .arg(serviceID));
+    }
     offer.pLiturgyTemplateID = category.pLiturgyTemplateID;
     offer.pTemplateGroupGUID = category.pTemplateGroupGUID;
 

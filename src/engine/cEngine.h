@@ -19,6 +19,7 @@
 class cBookletGeneration;
 class cDocument;
 class cGlobals;
+class iBrelSettings;
 class iOutputStatusBar;
 class iProgress;
 
@@ -74,9 +75,14 @@ struct cInstallationReport {
 // for as long as it lives, and sets the edition's language. Each operation
 // is a whole task; a failure comes back as the outcome's reason and never
 // any other way.
+//
+// A session with the host's settings object runs in the hosted mode: a
+// service's order comes from the host's service data file, its date, feast
+// and type from the settings, and its template group from the settings'
+// liturgy template.
 class cEngine {
 public:
-    explicit cEngine(cHostContext host);
+    explicit cEngine(cHostContext host, std::shared_ptr<iBrelSettings> hosted = nullptr);
     ~cEngine();
     cEngine(const cEngine&) = delete;
     cEngine& operator=(const cEngine&) = delete;
@@ -93,9 +99,12 @@ public:
     bool hasDetailPlan(int serviceID) const;
 
     // The service's order, record (as asked by typeOfRead), facts and staff.
+    // Hosted: the order is the service data file's, and the record's date,
+    // feast and type are the settings' over what the plan database holds.
     cOutcome openService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const;
 
-    // The template group, filter templates and page templates for a service.
+    // The template group, filter templates and page templates for a service
+    // (hosted: for the settings' liturgy template).
     cOutcome offerTemplates(int serviceID, cTemplateOffer& offer) const;
     // What each line of the service's order prints with the page template:
     // one setting per line, in line order.
@@ -127,7 +136,9 @@ public:
 
 private:
     QString lastError() const;
+    cOutcome readHostedService(int serviceID, int typeOfRead, iProgress* progress, cOpenService& service) const;
 
     cHostContext mHost;
+    std::shared_ptr<iBrelSettings> mHosted;
     std::shared_ptr<cGlobals> mGlobals;
 };

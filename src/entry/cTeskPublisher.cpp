@@ -295,6 +295,7 @@ bool cTeskPublisher::mInitialize()
             window.pSQLMode = d->mSQLMode;
             window.pConnectionString = d->mConnectionString;
             window.pApp = this;
+            window.pBrelSettings = d->mBrelSettings;
             window.pCreateHostComponent = [](const QString& progId) { return sorvand::createHostComponent(progId); };
             window.pServiceID = d->mServiceID;
 
@@ -316,6 +317,7 @@ bool cTeskPublisher::mInitialize()
                 result = true;
             } else {
                 window->pSubLanguage = d->mSubLanguage;
+                window->pBrelSettings = d->mBrelSettings;
                 result = window->mReInitialize(d->mServiceID);
             }
         }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class cTeskPublisher;
+class iBrelSettings;
 class iHostComponent;
 
 // What the entry object needs of the component's main window. The entry
@@ -26,6 +27,10 @@ public:
     bool pSQLMode = false;
     QString pConnectionString;
     cTeskPublisher* pApp = nullptr;
+    // The host's settings object (the entry object's pBrelSettings, handed
+    // over with pApp because the window cannot call up into the entry
+    // object); with one the window runs in the hosted mode.
+    std::shared_ptr<iBrelSettings> pBrelSettings;
     // Creates a component the host registered under a programmatic
     // identifier; nullptr when none is registered.
     std::function<std::unique_ptr<iHostComponent>(const QString& progId)> pCreateHostComponent;

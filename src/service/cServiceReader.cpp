@@ -16,6 +16,12 @@ cOutcome sorvand::readServiceWithItems(const cHostContext& host, int serviceID, 
     loader.pTList = &list;
     if (!loader.mLoad())
         return cOutcome::failed(QStringLiteral("The liturgy order of service %1 cannot be loaded.").arg(serviceID));
+    return readServiceRecord(host, serviceID, typeOfRead, progress, list, record);
+}
+
+cOutcome sorvand::readServiceRecord(const cHostContext& host, int serviceID, int typeOfRead, iProgress* progress,
+                                    cTList& list, cService& record)
+{
     sorvand::setHostValues(record, host);
     record.pID = serviceID;
     record.pConnection = host.open(cHostContext::eStore::Plan);

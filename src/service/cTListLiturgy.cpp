@@ -35,6 +35,16 @@ int sorvand::originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, con
     return result;
 }
 
+QByteArray sorvand::serviceDataOf(const cTList& order)
+{
+    cTList saved = order;
+    for (int i = 0; i < saved.ListCount(); ++i) {
+        saved.setItemMark(i, saved.ItemValues("ComponentID", i).toInt());
+        saved.setItemLngValue(i, saved.ItemValues("ContentID", i).toInt());
+    }
+    return saved.Save();
+}
+
 cTListLiturgy::~cTListLiturgy()
 {
     closeConnection(ReadIni(pTeskIniFile, "Files", "ServiceFile"));

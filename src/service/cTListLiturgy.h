@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -57,5 +58,10 @@ namespace sorvand {
 // system's own; a user's copy (1000 and above) names its original in the
 // plan database, and 1 stands in when that cannot be read.
 int originalLiturgyTemplateID(const QString& iniFile, bool sqlMode, const QString& serverConnectionString, int id);
+
+// A loaded order as the host writes its service data file (what
+// mLoadRBService reads): the saved list with each item's component as its
+// mark and its content as its long value.
+QByteArray serviceDataOf(const cTList& order);
 
 } // namespace sorvand

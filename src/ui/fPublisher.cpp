@@ -3,6 +3,7 @@
 #include "document/cBackupFiles.h"
 #include "document/cBookletGeneration.h"
 #include "document/cTeskPublisherDocument.h"
+#include "iBrelSettings.h"
 #include "infra/CProgramSettings.h"
 #include "infra/CWinHelp.h"
 #include "infra/COSInfo.h"
@@ -55,6 +56,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -203,6 +205,23 @@ QString dateCaption(const cService& service, int version)
     if (!service.pServiceType.isEmpty())
         parts << service.pServiceType;
     return parts.join(QStringLiteral("  \u00b7  "));
+}
+
+// Black or white, whichever reads better on the colour.
+QColor readableTextOn(const QColor& back)
+{
+    const int luminance = (299 * back.red() + 587 * back.green() + 114 * back.blue()) / 1000;
+    return luminance >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// Between the text and the background: a secondary line that reads on any
+// background.
+QColor secondaryText(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor back = palette.color(QPalette::Window);
+    return QColor((text.red() * 3 + back.red() * 2) / 5, (text.green() * 3 + back.green() * 2) / 5,
+                  (text.blue() * 3 + back.blue() * 2) / 5);
 }
 
 bool settingOn(const QString& name)
@@ -511,6 +530,39 @@ void fPublisher::captionControls()
 
 // --- start-up and switching ---
 
+// The host's bar colour on the bars and panes around the content, with its
+// text in black or white; the preview side and the lists' own backgrounds
+// keep the desktop's colours.
+void fPublisher::paintBars()
+{
+    const unsigned int rgb = pBrelSettings ? pBrelSettings->pBarsBackColor() : 0;
+    if (rgb == 0)
+        return;
+    // Every role set, so that the splitter's colours do not pass through to the preview side.
+    QPalette plain = palette();
+    plain.setResolveMask(~QPalette::ResolveMask(0));
+    const QColor back = QColor::fromRgb(QRgb(rgb));
+    const QColor text = readableTextOn(back);
+    std::vector<QWidget*> bars = {mToolbar.bar(1), mToolbar.bar(2), statusBar(), mServicePanel,
+                                  mSplitter,       mTabs,           mTemplateArea, mTemplateArea->viewport()};
+    for (int i = 0; i < mTabs->count(); ++i)
+        bars.push_back(mTabs->widget(i));
+    for (QWidget* bar : bars) {
+        if (bar == nullptr)
+            continue;
+        QPalette painted = bar->palette();
+        for (const auto role : {QPalette::Window, QPalette::Button})
+            painted.setColor(role, back);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText})
+            painted.setColor(role, text);
+        painted.setColor(QPalette::PlaceholderText, secondaryText(painted));
+        bar->setPalette(painted);
+        bar->setAutoFillBackground(true);
+    }
+    for (QWidget* content : {mView->parentWidget(), mSheetPane})
+        content->setPalette(plain);
+}
+
 cHostContext fPublisher::hostContext() const
 {
     cHostContext host;
@@ -538,6 +590,7 @@ bool fPublisher::mInitialize()
             return result;
         }
         connect(&mToolbar, &cToolbar::command, this, &fPublisher::runCommand);
+        paintBars();
         setWindowIcon(QIcon::fromTheme("x-office-document"));
         resetEngine();
         mRemoveOptional->setChecked(settingOn("RemoveOptionalItems"));
@@ -601,7 +654,8 @@ void fPublisher::readService()
         text += "<div style='font-size:large; font-weight:bold'>" + mOpen.pService.pFeast.toHtmlEscaped() + "</div>";
     text += "<div>" + caption.toHtmlEscaped() + "</div>";
     if (!mOpen.pService.pLocation.isEmpty())
-        text += "<div style='color:#606060'>" + mOpen.pService.pLocation.toHtmlEscaped() + "</div>";
+        text += "<div style='color:" + secondaryText(mServicePanel->palette()).name() + "'>"
+                + mOpen.pService.pLocation.toHtmlEscaped() + "</div>";
     mServicePanel->setText(text);
     setWindowTitle((pAppTitle.isEmpty() ? gAppTitle() : pAppTitle) + QStringLiteral(" \u2013 ") + caption);
 }
@@ -1163,13 +1217,13 @@ void fPublisher::fillOutline()
     mResources->addTopicStructure(mOpen);
 }
 
-// A new engine session for the host values; the resources pane of the old
-// one goes with it.
+// A new engine session for the host values (hosted with the host's settings
+// object); the resources pane of the old one goes with it.
 void fPublisher::resetEngine()
 {
     delete mResources;
     mResources = nullptr;
-    mEngine = std::make_unique<cEngine>(hostContext());
+    mEngine = std::make_unique<cEngine>(hostContext(), pBrelSettings);
 }
 
 // The picture menu's commands that need the document or the desktop.

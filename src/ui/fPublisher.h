@@ -127,6 +127,7 @@ public:
     QTreeWidget* outline() const { return mOutline; }
     QTabWidget* tabs() const { return mTabs; }
     QSplitter* splitter() const { return mSplitter; }
+    QScrollArea* templateArea() const { return mTemplateArea; }
     QLabel* servicePanel() const { return mServicePanel; }
     QLabel* statusText() const { return mStatusText; }
     QProgressBar* progressBar() const { return mProgressBar; }
@@ -150,6 +151,7 @@ public:
     cTeskPublisherDocument* currentDocument() const;
     cTeskPublisherDocument* shownDocument() const;
     const cOpenService& openService() const { return mOpen; }
+    const cTemplateOffer& templateOffer() const { return mOffer; }
     int printFormat() const { return mPrintFormat; }
     bool busy() const { return mBusy; }
     // The zoom code to apply: from the zoom tools, or from the zoom box.
@@ -166,6 +168,7 @@ protected:
 
 private:
     void buildWidgets();
+    void paintBars();
     void captionControls();
     bool loadService();
     void readService();

@@ -137,6 +137,8 @@ protected:
 
 TEST_P(TeskPublisherTest, InitializeOpensTheWindowWithTheHostValues)
 {
+    const auto settings = std::make_shared<cFileSettings>(temp.path() + "/service.dat");
+    publisher->setPBrelSettings(settings);
     publisher->setPSubLanguage(1);
     EXPECT_EQ(gSubLanguage(), 1) << "setting the sub-language sets the process-wide one at once";
     ASSERT_TRUE(publisher->mInitialize());
@@ -154,6 +156,7 @@ TEST_P(TeskPublisherTest, InitializeOpensTheWindowWithTheHostValues)
     EXPECT_EQ(w.pUser, 12);
     EXPECT_EQ(w.pSQLMode, db->sqlMode());
     EXPECT_EQ(w.pApp, publisher.get());
+    EXPECT_EQ(w.pBrelSettings, settings) << "the window reaches the host's settings object itself";
     EXPECT_EQ(w.pServiceID, 7);
     EXPECT_EQ(w.rect, QRect(0, 0, 850, 680)) << "first start: 85 % of the screen";
     EXPECT_EQ(journal.front(), "splash " + cAppInfo::appPath() + "/logga50.gif");
@@ -165,11 +168,13 @@ TEST_P(TeskPublisherTest, InitializeOpensTheWindowWithTheHostValues)
     EXPECT_TRUE(publisher->mInitialize());
     EXPECT_EQ(journal, (std::vector<QString>{"splash " + cAppInfo::appPath() + "/logga50.gif", "splash shown"}));
 
-    // Another service re-targets the open window.
+    // Another service re-targets the open window, with the host's settings of now.
     db->exec({"INSERT INTO tbServices (ID, Event_ID) VALUES (2, 8)"});
     publisher->setPServiceID(8);
+    publisher->setPBrelSettings(nullptr);
     EXPECT_TRUE(publisher->mInitialize());
     EXPECT_EQ(journal.back(), "mReInitialize 8");
+    EXPECT_EQ(w.pBrelSettings, nullptr);
     EXPECT_EQ(cLoadedWindows::all().size(), 1u);
 }
 

@@ -218,3 +218,42 @@ TEST(LiturgyOrderRB, ServiceDataFileUsesTheOlderColumns)
     EXPECT_EQ(list.ItemValues("ContentID", 0).toInt(), 100150);
     EXPECT_EQ(list.ItemValues("ComponentID", 1).toInt(), 13);
 }
+
+// A loaded order written as the host's service data file reads back to the
+// same items, also where the loaded order kept its component only in the cell.
+TEST(LiturgyOrderRB, ALoadedOrderWrittenAsServiceDataReadsBackTheSame)
+{
+    auto globals = cGlobals::acquire();
+    // As a load from the database leaves it: components and contents in the cells only.
+    cTList loaded;
+    const struct {
+        const char* text;
+        int parent;
+        int component;
+        int content;
+    } items[] = {{"Hymn", -1, 200, 100150}, {"Ordets del", -1, 221, 0}, {"Gospel", 1, 204, 2}};
+    for (const auto& item : items) {
+        const int row = item.parent < 0 ? loaded.Add(item.text) : loaded.AddChild(item.parent, item.text);
+        loaded.setItemValues("ComponentID", row, item.component);
+        loaded.setItemValues("ContentID", row, item.content);
+        loaded.setItemValues("GUID", row, QString("Brel%1").arg(row));
+    }
+
+    QTemporaryDir dir;
+    QFile out(dir.path() + "/service.dat");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(sorvand::serviceDataOf(loaded));
+    out.close();
+    cTList hosted;
+    cTListLiturgy load;
+    load.pTList = &hosted;
+    ASSERT_TRUE(load.mLoadRBService(out.fileName()));
+    ASSERT_EQ(hosted.ListCount(), loaded.ListCount());
+    for (int row = 0; row < loaded.ListCount(); ++row) {
+        EXPECT_EQ(hosted.ItemText(row), loaded.ItemText(row));
+        EXPECT_EQ(hosted.ItemLevel(row), loaded.ItemLevel(row));
+        for (const char* cell : {"ComponentID", "ContentID", "GUID"})
+            EXPECT_EQ(hosted.ItemValues(cell, row).toString(), loaded.ItemValues(cell, row).toString()) << cell << row;
+    }
+    EXPECT_EQ(hosted.ItemValues("ComponentID", 1).toInt(), 221) << "a heading without a mark keeps its component";
+}

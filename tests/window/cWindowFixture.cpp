@@ -63,7 +63,7 @@ const cDemoSite& cWindowTest::site(int edition, bool withTemplates)
     return found->second;
 }
 
-fPublisher& cWindowTest::start(int serviceID, int edition)
+fPublisher& cWindowTest::start(int serviceID, int edition, std::shared_ptr<iBrelSettings> settings)
 {
     const cDemoSite& demo = site(edition);
     gLanguageBase() = sorvand::languageBaseForVersion(edition);
@@ -74,6 +74,7 @@ fPublisher& cWindowTest::start(int serviceID, int edition)
     window->pSetupFile = "TeskPublisherSetup.mdb";
     window->pVersion = edition;
     window->pUser = 1;
+    window->pBrelSettings = std::move(settings);
     window->pServiceID = serviceID;
     window->resize(QSize(1100, 760));
     started = window->mInitialize();

@@ -26,8 +26,9 @@ protected:
     // through the office.
     static const cDemoSite& site(int edition = 47, bool withTemplates = false);
     // A window on the service with the host values the entry object would
-    // set, after mInitialize (its result in started).
-    fPublisher& start(int serviceID, int edition = 47);
+    // set (and the host's settings object, for the hosted mode), after
+    // mInitialize (its result in started).
+    fPublisher& start(int serviceID, int edition = 47, std::shared_ptr<iBrelSettings> settings = nullptr);
     // Runs the event loop until done() or the timeout; returns done().
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
 

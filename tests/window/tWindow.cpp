@@ -5,10 +5,14 @@
 #include "infra/cWinPosition.h"
 #include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
+#include "service/cTListLiturgy.h"
+#include "support/cHostSettings.h"
 #include "templates/cIncludeSetting.h"
+#include "ui/cDocumentView.h"
 #include "ui/cResourcesPane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,8 +22,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -590,4 +597,194 @@ TEST_F(cWindowTest, TheResourceBrowserStartsOnceWhereTheHostHasOneAndEndsWithThe
     EXPECT_EQ(prompt->shown.size(), 1u);
     window.reset();
     EXPECT_EQ(running, 0);
+}
+
+namespace {
+
+// The hosted mode on the demo's service 1 (the main service): its order
+// written as the host's service data file without its last item and with
+// its first item retitled, and the settings of another day, feast and
+// liturgy template (Christmas, service 5's).
+class HostedWindowTest : public cWindowTest {
+protected:
+    void SetUp() override
+    {
+        cWindowTest::SetUp();
+        cHostContext host;
+        host.pTeskIniFile = site().ini;
+        host.pRootPath = site().templateRoot;
+        host.pVersion = 47;
+        const cEngine engine(host);
+        cOpenService main;
+        ASSERT_TRUE(engine.openService(1, cService::kReadMainPlan, nullptr, main));
+        cOpenService christmas;
+        ASSERT_TRUE(engine.openService(5, cService::kReadMainPlan, nullptr, christmas));
+        ASSERT_NE(main.pService.pFeastID, christmas.pService.pFeastID);
+
+        order = main.pTList;
+        ASSERT_EQ(order.ItemLevel(order.ListCount() - 1), 0) << "the last item has no children";
+        databaseRows = order.ListCount();
+        order.RemoveItem(order.ListCount() - 1);
+        order.setItemText(0, "Vertens inngang");
+        writeOrder(sorvand::serviceDataOf(order));
+
+        settings = std::make_shared<cHostSettings>();
+        settings->file = file;
+        settings->templateName = "Festgudstjeneste";
+        settings->barsBackColor = 0x5E4B8B;
+        settings->date = QDate(2026, 12, 24);
+        settings->feastID = christmas.pService.pFeastID;
+        settings->templateID = 2;
+        christmasFeast = christmas.pService.pFeast;
+    }
+
+    void writeOrder(const QByteArray& data)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(data);
+    }
+
+    QStringList outlineTexts() const
+    {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(window->outline()); *it != nullptr; ++it)
+            texts << (*it)->text(0);
+        return texts;
+    }
+
+    QStringList orderTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < order.ListCount(); ++row)
+            texts << order.ItemText(row);
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    QString file = folder.filePath("ServiceData.dat");
+    cTList order;
+    int databaseRows = 0;
+    std::shared_ptr<cHostSettings> settings;
+    QString christmasFeast;
+};
+
+} // namespace
+
+TEST_F(HostedWindowTest, TheOutlineRecordAndTemplatesComeFromTheHost)
+{
+    fPublisher& w = start(1, 47, settings);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+
+    // The file's order, not the database's.
+    EXPECT_EQ(outlineTexts(), orderTexts());
+    EXPECT_EQ(w.openService().pTList.ListCount(), databaseRows - 1);
+    // Each line has its item, read as usual, so a generation prints this order.
+    const cOpenService& open = w.openService();
+    ASSERT_EQ(open.pService.pcolLiturgyItems.size(), size_t(order.ListCount()));
+    for (int row = 0; row < order.ListCount(); ++row) {
+        EXPECT_EQ(open.pTList.ItemObject(row), open.pService.pcolLiturgyItems[row]) << row;
+        EXPECT_EQ(componentOf(w, row), order.ItemValues("ComponentID", row).toInt()) << row;
+        EXPECT_EQ(open.pTList.ItemValues("ContentID", row), order.ItemValues("ContentID", row)) << row;
+        EXPECT_EQ(open.pTList.ItemValues("GUID", row), order.ItemValues("GUID", row)) << row;
+    }
+    EXPECT_FALSE(open.pStaff.isEmpty()) << "the staff are read as usual";
+
+    // Date, feast and type from the settings.
+    EXPECT_EQ(open.pService.pDate, settings->date);
+    EXPECT_EQ(open.pService.pServiceType, "Festgudstjeneste");
+    EXPECT_EQ(open.pService.pFeastID, settings->feastID);
+    EXPECT_EQ(open.pService.pFeast, christmasFeast);
+    const QString panel = w.servicePanel()->text();
+    for (const QString& shown : {christmasFeast, QString("Festgudstjeneste"), QString("2026")})
+        EXPECT_TRUE(panel.contains(shown)) << qPrintable(shown) << " in " << qPrintable(panel);
+    EXPECT_TRUE(w.windowTitle().contains("Festgudstjeneste"));
+
+    // The template group of the settings' liturgy template.
+    EXPECT_EQ(w.templateOffer().pTemplateGroupTitle, "Julegudstjeneste");
+    EXPECT_EQ(w.templateOffer().pLiturgyTemplateID, 2);
+    EXPECT_FALSE(w.templateButtons().empty());
+
+    // Switching service keeps the host's order and settings.
+    ASSERT_TRUE(w.mReInitialize(3));
+    EXPECT_EQ(outlineTexts(), orderTexts());
+    EXPECT_EQ(w.openService().pService.pServiceType, "Festgudstjeneste");
+    EXPECT_EQ(w.templateOffer().pTemplateGroupTitle, "Julegudstjeneste");
+    EXPECT_TRUE(prompt->shown.empty());
+}
+
+TEST_F(HostedWindowTest, TheBarsTakeTheHostsColourWithReadableText)
+{
+    const struct {
+        unsigned int color;
+        QColor text;
+    } cases[] = {{0x5E4B8B, Qt::white}, {0xF2E6A0, Qt::black}};
+    for (const auto& c : cases) {
+        settings->barsBackColor = c.color;
+        fPublisher& w = start(1, 47, settings);
+        ASSERT_TRUE(started);
+        const QColor bar = QColor::fromRgb(QRgb(c.color));
+        const std::pair<const char*, QWidget*> painted[] = {
+            {"toolbar", w.toolbar().bar(1)},     {"service panel", w.servicePanel()},
+            {"splitter", w.splitter()},          {"tabs", w.tabs()},
+            {"scroll area", w.templateArea()},   {"option", w.includeOption(1)},
+            {"optional items", w.optionalItemsOption()}, {"filter", w.filterButton(true)},
+            {"status bar", w.statusText()->parentWidget()},
+        };
+        for (const auto& [name, widget] : painted) {
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_EQ(widget->palette().color(QPalette::Window), bar) << name;
+            EXPECT_EQ(widget->palette().color(QPalette::WindowText), c.text) << name;
+        }
+        for (QWidget* filled : std::initializer_list<QWidget*>{w.toolbar().bar(1), w.splitter()})
+            EXPECT_TRUE(filled->autoFillBackground());
+        // The outline's rows and the preview side keep the desktop's colours.
+        EXPECT_NE(w.outline()->palette().color(QPalette::Base), bar);
+        EXPECT_NE(w.documentView().palette().color(QPalette::Window), bar);
+    }
+
+    // No colour, or no settings object: the desktop's colours.
+    settings->barsBackColor = 0;
+    for (std::shared_ptr<iBrelSettings> host : {std::shared_ptr<iBrelSettings>(settings), std::shared_ptr<iBrelSettings>()}) {
+        fPublisher& w = start(1, 47, host);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(w.splitter()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        EXPECT_FALSE(w.splitter()->autoFillBackground());
+    }
+}
+
+TEST_F(HostedWindowTest, AMissingOrDamagedServiceDataFileShowsMessage1005AndStopsStartUp)
+{
+    const struct {
+        const char* what;
+        QByteArray data; // empty: no file at all
+    } cases[] = {
+        {"missing", {}},
+        {"not a list", "this is no liturgy list"},
+        {"cut short", sorvand::serviceDataOf(order).left(40)},
+        {"foreign JSON", R"({"format": "another-list", "version": 1, "items": []})"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        if (!c.data.isEmpty())
+            writeOrder(c.data);
+        prompt->shown.clear();
+        start(1, 47, settings);
+        EXPECT_FALSE(started) << c.what;
+        ASSERT_EQ(prompt->shown.size(), 1u) << c.what;
+        EXPECT_TRUE(prompt->shown[0].text.startsWith(sorvand::uiText(1005))) << qPrintable(prompt->shown[0].text);
+        EXPECT_TRUE(prompt->shown[0].text.contains(file)) << qPrintable(prompt->shown[0].text);
+        EXPECT_EQ(prompt->shown[0].icon, ePromptIcon::Critical);
+    }
+
+    // A window that started hosted stops the switch the same way.
+    writeOrder(sorvand::serviceDataOf(order));
+    prompt->shown.clear();
+    fPublisher& w = start(1, 47, settings);
+    ASSERT_TRUE(started);
+    writeOrder("damaged");
+    EXPECT_FALSE(w.mReInitialize(3));
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_TRUE(prompt->shown[0].text.startsWith(sorvand::uiText(1005)));
 }
