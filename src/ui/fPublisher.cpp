@@ -60,6 +60,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 // The progress bar in panel 2 of the status bar. While long work runs on
@@ -426,6 +427,7 @@ void fPublisher::buildWidgets()
     // Right pane: the list pane above the preview.
     auto* right = new QSplitter(Qt::Vertical, mSplitter);
     right->setChildrenCollapsible(false);
+    mRightPane = right;
     mListPane = new QWidget(right);
     auto* listLayout = new QVBoxLayout(mListPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -700,6 +702,7 @@ void fPublisher::openDocument(const cDocument& record)
     mLoading = true;
     mToolbar.setPressed("ID_OPEN", false);
     mLoading = loading;
+    storeListHeight();
     mListPane->hide();
     mList->clear();
     const bool shown = mDocumentShown;
@@ -821,8 +824,7 @@ void fPublisher::showPreviousVersions()
         selectTemplate(filterPosition, pagePosition);
     });
     if (mVersionsList->mShow()) {
-        mListHeading->setText(sorvand::uiText(1183));
-        mListPane->show();
+        showListPane(1183, "RestoreDocHeight");
         return;
     }
     releaseTool("ID_FIND_LAST_VERSION");
@@ -859,8 +861,7 @@ void fPublisher::newOpenDocument()
         mDocumentList->pCurrentDocID = mDocument ? mDocument->pPublisherDocument.pDocument.pID : 0;
         mDocumentList->pLocation = mOpen.pService.pLocation;
         if (mDocumentList->mShow()) {
-            mListHeading->setText(sorvand::uiText(1187));
-            mListPane->show();
+            showListPane(1187, "OpenDocHeight");
             return;
         }
         gPrompt().show(sorvand::uiText(1178), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
@@ -871,8 +872,30 @@ void fPublisher::newOpenDocument()
     }
 }
 
+// Shows the list pane with its heading, as high as the user last left that
+// list (the setting keeps twips; the masks' list takes the default).
+void fPublisher::showListPane(int heading, const QString& heightSetting)
+{
+    mListHeading->setText(sorvand::uiText(heading));
+    mListHeightSetting = heightSetting;
+    const QString twips = heightSetting.isEmpty() ? QString() : CSettings().ReadSetting(heightSetting, QString());
+    const int height = qRound((twips.toInt() > 0 ? twips.toInt() : kListHeightTwips) * logicalDpiY() / 1440.0);
+    mListPane->show();
+    const int total = mRightPane->height();
+    const int list = std::clamp(height, mListPane->minimumSizeHint().height(), std::max(total / 2, 1));
+    mRightPane->setSizes({list, total - list});
+}
+
+void fPublisher::storeListHeight()
+{
+    if (!mListHeightSetting.isEmpty() && mListPane->isVisible())
+        CSettings().WriteSetting(mListHeightSetting, QString::number(qRound(mListPane->height() * 1440.0 / logicalDpiY())));
+    mListHeightSetting.clear();
+}
+
 void fPublisher::initListPane()
 {
+    storeListHeight();
     mDocumentList.reset();
     mVersionsList.reset();
     mMaskView.reset();
@@ -1512,9 +1535,13 @@ void fPublisher::goHome()
 
 void fPublisher::newDocument()
 {
-    // The page shown next replaces the booklet in the preview.
+    // The page shown next replaces the booklet in the preview; its versions
+    // go with it.
     leaveDocument();
-    mDocument.reset();
+    if (mDocument) {
+        mDocument.reset();
+        gBackupFiles().mClean();
+    }
     const cPageTemplate* page = pressedTemplate();
     const QString description = page != nullptr ? templatePage(*page) : QString();
     if (!description.isEmpty() && FileExists(description))
@@ -1615,8 +1642,7 @@ void fPublisher::loadMasks(bool pressed)
     const bool listed = mMasks->mReadAll();
     restoreCursor();
     if (listed) {
-        mListHeading->setText(sorvand::uiText(1103));
-        mListPane->show();
+        showListPane(1103, QString());
         return;
     }
     gPrompt().show(sorvand::uiText(1104), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);

@@ -3,10 +3,13 @@
 #include "support/cTestEnvironment.h"
 #include "ui/fPublisher.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // The demo parish of an edition, written once per test program.
 struct cDemoSite {
@@ -30,6 +33,22 @@ protected:
     fPublisher& start(int serviceID, int edition = 47);
     // Runs the event loop until done() or the timeout; returns done().
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+    // Answers the next modal dialog of the type as the user would, once it
+    // shows; the wait ends with owner.
+    template <typename tDialog>
+    static void answerNextDialog(QObject* owner, std::type_identity_t<std::function<void(tDialog&)>> answer)
+    {
+        auto* poll = new QTimer(owner);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+            auto* dialog = qobject_cast<tDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            answer(*dialog);
+        });
+        poll->start(20);
+    }
 
     std::unique_ptr<fPublisher> window;
     bool started = false;
