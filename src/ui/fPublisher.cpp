@@ -466,7 +466,8 @@ void fPublisher::buildWidgets()
     mSplitter->setStretchFactor(0, 0);
     mSplitter->setStretchFactor(1, 1);
     mSplitter->setStretchFactor(2, 1);
-    mSplitter->setSizes({340, 860});
+    // Wide enough for the outline's options to show whole.
+    mSplitter->setSizes({360, 860});
 
     // Status bar: panel 1 texts, panel 2 the progress.
     mStatusText = new QLabel(this);
@@ -881,9 +882,17 @@ void fPublisher::showListPane(int heading, const QString& heightSetting)
     const QString twips = heightSetting.isEmpty() ? QString() : CSettings().ReadSetting(heightSetting, QString());
     const int height = qRound((twips.toInt() > 0 ? twips.toInt() : kListHeightTwips) * logicalDpiY() / 1440.0);
     mListPane->show();
-    const int total = mRightPane->height();
-    const int list = std::clamp(height, mListPane->minimumSizeHint().height(), std::max(total / 2, 1));
-    mRightPane->setSizes({list, total - list});
+    // A list opened before the window shows (postProcess) is sized once the
+    // window has its layout.
+    auto size = [this, height] {
+        const int total = mRightPane->height();
+        const int list = std::clamp(height, mListPane->minimumSizeHint().height(), std::max(total / 2, 1));
+        mRightPane->setSizes({list, total - list});
+    };
+    if (isVisible())
+        size();
+    else
+        QMetaObject::invokeMethod(this, size, Qt::QueuedConnection);
 }
 
 void fPublisher::storeListHeight()

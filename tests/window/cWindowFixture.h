@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -33,21 +32,16 @@ protected:
     fPublisher& start(int serviceID, int edition = 47);
     // Runs the event loop until done() or the timeout; returns done().
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
-    // Answers the next modal dialog of the type as the user would, once it
-    // shows; the wait ends with owner.
+    // Runs act on the widget that found() returns (a modal dialog, a popup
+    // menu) once it shows, as the user would answer it; the wait ends with
+    // owner.
+    static void whenShown(QObject* owner, std::function<QWidget*()> found, std::function<void(QWidget&)> act);
     template <typename tDialog>
     static void answerNextDialog(QObject* owner, std::type_identity_t<std::function<void(tDialog&)>> answer)
     {
-        auto* poll = new QTimer(owner);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-            auto* dialog = qobject_cast<tDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        });
-        poll->start(20);
+        whenShown(
+            owner, [] { return qobject_cast<tDialog*>(QApplication::activeModalWidget()); },
+            [answer](QWidget& dialog) { answer(static_cast<tDialog&>(dialog)); });
     }
 
     std::unique_ptr<fPublisher> window;

@@ -31,7 +31,6 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
@@ -111,22 +110,29 @@ protected:
     // Picks the entry of the next popup menu with the keyboard, once it shows.
     static void pickFromNextMenu(QObject* owner, const QString& entry)
     {
-        auto* poll = new QTimer(owner);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, entry] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr || !menu->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            for (QAction* action : menu->actions()) {
-                if (action->text() == entry)
-                    menu->setActiveAction(action);
-            }
-            QKeyEvent enter(QEvent::KeyPress, menu->activeAction() != nullptr ? Qt::Key_Return : Qt::Key_Escape,
-                            Qt::NoModifier);
-            QCoreApplication::sendEvent(menu, &enter);
-        });
-        poll->start(20);
+        whenShown(
+            owner, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+            [entry](QWidget& shown) {
+                auto& menu = static_cast<QMenu&>(shown);
+                for (QAction* action : menu.actions()) {
+                    if (action->text() == entry)
+                        menu.setActiveAction(action);
+                }
+                QKeyEvent enter(QEvent::KeyPress, menu.activeAction() != nullptr ? Qt::Key_Return : Qt::Key_Escape,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(&menu, &enter);
+            });
+    }
+
+    // The preview draws the imposed sheets beside the document.
+    void previewSheets(fPublisher& w, const QString& screenshot)
+    {
+        w.runCommand("ID_PREVIEW");
+        EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+        EXPECT_FALSE(w.sheetPane()->isHidden());
+        EXPECT_GT(w.sheets()->pageCount(), 0);
+        settle(1500);
+        saveScreenshot(w, screenshot);
     }
 
     // The right button released over a row of the list.
@@ -244,13 +250,7 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     w->runCommand("ID_SAVE");
     EXPECT_FALSE(document->pIsDirty());
 
-    // The preview draws the imposed sheets beside the document.
-    w->runCommand("ID_PREVIEW");
-    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
-    ASSERT_FALSE(w->sheetPane()->isHidden());
-    EXPECT_GT(w->sheets()->pageCount(), 0);
-    settle(800);
-    saveScreenshot(*w, "window-preview.png");
+    previewSheets(*w, "window-preview.png");
 
     // Generating again makes the same record again.
     w->runCommand("ID_GENERATE_DOCUMENT");
@@ -525,12 +525,7 @@ TEST_F(cWindowX11Test, MasksPicturesVersionsPrintingAndDeletingBooklets)
             30000))
             << "no print job arrived in " << qPrintable(printed);
     }
-    w->runCommand("ID_PREVIEW");
-    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
-    ASSERT_FALSE(w->sheetPane()->isHidden());
-    EXPECT_GT(w->sheets()->pageCount(), 0);
-    settle(1500);
-    saveScreenshot(*w, "window-sheets.png");
+    previewSheets(*w, "window-sheets.png");
 
     // The open booklet: saved and let go first, its versions cleaned, the
     // template's page back; then its record and file go, and the empty
