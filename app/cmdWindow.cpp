@@ -2,31 +2,43 @@
 
 #include "cOptions.h"
 #include "cTeskPublisher.h"
+#include "chooseDocument.h"
 #include "engine/cEngine.h"
 #include "entry/cLoadedWindows.h"
 #include "infra/cGlobals.h"
+#include "resources/cStringTable.h"
 #include "service/cTListLiturgy.h"
 #include "ui/cMessageBoxPrompt.h"
+#include "ui/cPopulatePictures.h"
+#include "ui/cResourcesPane.h"
 #include "ui/fPublisher.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 const char* kUsage = "sorvand window --ini FILE --service ID [--edition N] [--user N] [--sub-language N] "
-                     "[--sql CONNINFO] [--root PATH] [--setup-file NAME] [--page-template GUID [--generate]] "
-                     "[--screenshot FILE] [--hosted]";
+                     "[--sql CONNINFO] [--root PATH] [--setup-file NAME] [--document ID | --choose-document] "
+                     "[--page-template GUID [--save-mask NAME] [--generate]] [--save] "
+                     "[--show documents|versions|masks|resources|preview] [--screenshot FILE] [--hosted]";
+
+const QStringList kPanes = {"documents", "versions", "masks", "resources", "preview"};
 
 // The demo host has no splash picture of its own.
 class cNoSplash : public iTeskSplash {
@@ -90,16 +102,22 @@ void settle(int milliseconds)
     }
 }
 
-bool waitUntilExposed(QWidget& window)
+// Runs the event loop until done() or the timeout; returns done().
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed())
-            return true;
         QThread::msleep(10);
     }
-    return false;
+    return done();
+}
+
+bool waitUntilExposed(QWidget& window)
+{
+    return waitFor(
+        [&] { return window.isVisible() && window.windowHandle() != nullptr && window.windowHandle()->isExposed(); },
+        10000);
 }
 
 // The window's area of the screen, so that the office's own window inside
@@ -126,6 +144,40 @@ bool pressTemplate(fPublisher& window, const QString& guid)
     return false;
 }
 
+// Opens a pane as its tool, button or tab does; false when it has nothing
+// to show (no booklets, no versions, no masks, no document).
+bool showPane(fPublisher& window, const QString& pane)
+{
+    if (pane == "documents" || pane == "versions") {
+        const char* tool = pane == "documents" ? "ID_OPEN" : "ID_FIND_LAST_VERSION";
+        if (!window.toolbar().pressed(tool))
+            window.toolbar().tool(tool)->trigger();
+        return window.toolbar().pressed(tool) && !window.listPane()->isHidden();
+    }
+    if (pane == "masks") {
+        window.tabs()->setCurrentIndex(1);
+        if (!window.loadMaskButton()->isChecked())
+            window.loadMaskButton()->click();
+        return window.loadMaskButton()->isChecked() && !window.listPane()->isHidden();
+    }
+    if (pane == "preview") {
+        window.runCommand("ID_PREVIEW");
+        return !window.sheetPane()->isHidden();
+    }
+    cResourcesPane* resources = window.resourcesPane();
+    if (resources == nullptr)
+        return false;
+    window.tabs()->setCurrentIndex(2);
+    const auto feast =
+        resources->tree()->findItems(sorvand::uiText(1032), Qt::MatchStartsWith | Qt::MatchRecursive);
+    if (feast.isEmpty())
+        return false;
+    resources->tree()->setCurrentItem(feast.front());
+    resources->openEntry(feast.front());
+    return waitFor([&] { return resources->gallery().pending() == 0; }, 30000)
+           && !resources->gallery().pictures().empty();
+}
+
 } // namespace
 
 // Shows the window as the host would: creates the entry object, sets its
@@ -133,15 +185,26 @@ bool pressTemplate(fPublisher& window, const QString& guid)
 int runWindow(const QStringList& args)
 {
     cOptions options(args, {"ini", "service", "edition", "user", "sub-language", "sql", "root", "setup-file",
-                            "page-template", "screenshot"},
-                     {"generate", "hosted"});
+                            "document", "page-template", "save-mask", "show", "screenshot"},
+                     {"generate", "save", "choose-document", "hosted"});
     options.require({"ini", "service"});
-    if (options.has("generate"))
+    if (options.has("generate") || options.has("save-mask"))
         options.require({"page-template"});
-    const cHostContext host = options.host();
+    cHostContext host = options.host();
     const auto service = options.number("service", 0);
+    const auto stored = options.number("document", 0);
+    const QString pane = options.value("show");
     if (!options.ok())
         return options.fail("window", kUsage);
+    if (options.has("document") && options.has("choose-document")) {
+        std::fprintf(stderr, "sorvand window: --document and --choose-document exclude each other\nusage: %s\n", kUsage);
+        return 2;
+    }
+    if (options.has("show") && !kPanes.contains(pane)) {
+        std::fprintf(stderr, "sorvand window: --show takes one of %s\nusage: %s\n", qPrintable(kPanes.join(", ")),
+                     kUsage);
+        return 2;
+    }
     if (cOptions::iniMissing("window", host.pTeskIniFile))
         return 1;
     const bool unattended = options.has("screenshot");
@@ -163,7 +226,8 @@ int runWindow(const QStringList& args)
         // A run for a picture asks nothing: its messages go to standard error.
         if (!unattended)
             setPrompt(std::make_unique<cMessageBoxPrompt>());
-        publisher.setPTeskIniFile(QFileInfo(host.pTeskIniFile).absoluteFilePath());
+        host.pTeskIniFile = QFileInfo(host.pTeskIniFile).absoluteFilePath();
+        publisher.setPTeskIniFile(host.pTeskIniFile);
         publisher.setPServiceID(*service);
         publisher.setPVersion(host.pVersion);
         publisher.setPUser(host.pUser);
@@ -172,7 +236,12 @@ int runWindow(const QStringList& args)
         publisher.setPConnectionString(host.pConnectionString);
         publisher.setPRootPath(host.pRootPath);
         publisher.setPSetupFile(host.pSetupFile);
-        if (!publisher.mInitialize() || !publisher.mShow()) {
+        // The booklet given or chosen before the window shows; none opens
+        // the window on its documents list.
+        const bool initialized = publisher.mInitialize();
+        const int document =
+            initialized && options.has("choose-document") ? sorvand::chooseDocument(host, *service) : *stored;
+        if (!initialized || !publisher.mShow(document)) {
             std::fprintf(stderr, "sorvand window: the window could not be opened for service %d\n", *service);
             exitCode = 1;
         } else {
@@ -181,6 +250,10 @@ int runWindow(const QStringList& args)
             if (options.has("page-template") && !pressTemplate(*window, options.value("page-template"))) {
                 std::fprintf(stderr, "sorvand window: no page template %s is offered for service %d\n",
                              qPrintable(options.value("page-template")), *service);
+                exitCode = 1;
+            }
+            if (exitCode == 0 && options.has("save-mask") && !window->saveMask(options.value("save-mask"))) {
+                std::fprintf(stderr, "sorvand window: the print mask was not saved\n");
                 exitCode = 1;
             }
             if (exitCode == 0 && options.has("generate")) {
@@ -192,9 +265,21 @@ int runWindow(const QStringList& args)
                     exitCode = 1;
                 }
             }
+            if (exitCode == 0 && options.has("save")) {
+                if (window->currentDocument() == nullptr) {
+                    std::fprintf(stderr, "sorvand window: no booklet is open to be saved\n");
+                    exitCode = 1;
+                } else {
+                    window->runCommand("ID_SAVE");
+                }
+            }
+            if (exitCode == 0 && options.has("show") && !showPane(*window, pane)) {
+                std::fprintf(stderr, "sorvand window: the %s pane has nothing to show\n", qPrintable(pane));
+                exitCode = 1;
+            }
             if (unattended) {
                 // Let the office draw the shown document before the picture.
-                settle(options.has("generate") ? 2500 : 400);
+                settle(options.has("generate") || options.has("show") ? 2500 : 400);
                 const QString file = QFileInfo(options.value("screenshot")).absoluteFilePath();
                 if (!screenshot(*window, file)) {
                     std::fprintf(stderr, "sorvand window: the screenshot could not be written to %s\n",

@@ -63,6 +63,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 // The progress bar in panel 2 of the status bar. While long work runs on
@@ -448,6 +449,7 @@ void fPublisher::buildWidgets()
     // Right pane: the list pane above the preview.
     auto* right = new QSplitter(Qt::Vertical, mSplitter);
     right->setChildrenCollapsible(false);
+    mRightPane = right;
     mListPane = new QWidget(right);
     auto* listLayout = new QVBoxLayout(mListPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -486,7 +488,8 @@ void fPublisher::buildWidgets()
     mSplitter->setStretchFactor(0, 0);
     mSplitter->setStretchFactor(1, 1);
     mSplitter->setStretchFactor(2, 1);
-    mSplitter->setSizes({340, 860});
+    // Wide enough for the outline's options to show whole.
+    mSplitter->setSizes({360, 860});
 
     // Status bar: panel 1 texts, panel 2 the progress.
     mStatusText = new QLabel(this);
@@ -757,6 +760,7 @@ void fPublisher::openDocument(const cDocument& record)
     mLoading = true;
     mToolbar.setPressed("ID_OPEN", false);
     mLoading = loading;
+    storeListHeight();
     mListPane->hide();
     mList->clear();
     const bool shown = mDocumentShown;
@@ -878,8 +882,7 @@ void fPublisher::showPreviousVersions()
         selectTemplate(filterPosition, pagePosition);
     });
     if (mVersionsList->mShow()) {
-        mListHeading->setText(sorvand::uiText(1183));
-        mListPane->show();
+        showListPane(1183, "RestoreDocHeight");
         return;
     }
     releaseTool("ID_FIND_LAST_VERSION");
@@ -916,8 +919,7 @@ void fPublisher::newOpenDocument()
         mDocumentList->pCurrentDocID = mDocument ? mDocument->pPublisherDocument.pDocument.pID : 0;
         mDocumentList->pLocation = mOpen.pService.pLocation;
         if (mDocumentList->mShow()) {
-            mListHeading->setText(sorvand::uiText(1187));
-            mListPane->show();
+            showListPane(1187, "OpenDocHeight");
             return;
         }
         gPrompt().show(sorvand::uiText(1178), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);
@@ -928,8 +930,38 @@ void fPublisher::newOpenDocument()
     }
 }
 
+// Shows the list pane with its heading, as high as the user last left that
+// list (the setting keeps twips; the masks' list takes the default).
+void fPublisher::showListPane(int heading, const QString& heightSetting)
+{
+    mListHeading->setText(sorvand::uiText(heading));
+    mListHeightSetting = heightSetting;
+    const QString twips = heightSetting.isEmpty() ? QString() : CSettings().ReadSetting(heightSetting, QString());
+    const int height = qRound((twips.toInt() > 0 ? twips.toInt() : kListHeightTwips) * logicalDpiY() / 1440.0);
+    mListPane->show();
+    // A list opened before the window shows (postProcess) is sized once the
+    // window has its layout.
+    auto size = [this, height] {
+        const int total = mRightPane->height();
+        const int list = std::clamp(height, mListPane->minimumSizeHint().height(), std::max(total / 2, 1));
+        mRightPane->setSizes({list, total - list});
+    };
+    if (isVisible())
+        size();
+    else
+        QMetaObject::invokeMethod(this, size, Qt::QueuedConnection);
+}
+
+void fPublisher::storeListHeight()
+{
+    if (!mListHeightSetting.isEmpty() && mListPane->isVisible())
+        CSettings().WriteSetting(mListHeightSetting, QString::number(qRound(mListPane->height() * 1440.0 / logicalDpiY())));
+    mListHeightSetting.clear();
+}
+
 void fPublisher::initListPane()
 {
+    storeListHeight();
     mDocumentList.reset();
     mVersionsList.reset();
     mMaskView.reset();
@@ -1569,9 +1601,13 @@ void fPublisher::goHome()
 
 void fPublisher::newDocument()
 {
-    // The page shown next replaces the booklet in the preview.
+    // The page shown next replaces the booklet in the preview; its versions
+    // go with it.
     leaveDocument();
-    mDocument.reset();
+    if (mDocument) {
+        mDocument.reset();
+        gBackupFiles().mClean();
+    }
     const cPageTemplate* page = pressedTemplate();
     const QString description = page != nullptr ? templatePage(*page) : QString();
     if (!description.isEmpty() && FileExists(description))
@@ -1672,8 +1708,7 @@ void fPublisher::loadMasks(bool pressed)
     const bool listed = mMasks->mReadAll();
     restoreCursor();
     if (listed) {
-        mListHeading->setText(sorvand::uiText(1103));
-        mListPane->show();
+        showListPane(1103, QString());
         return;
     }
     gPrompt().show(sorvand::uiText(1104), gAppTitle(), ePromptIcon::Information, ePromptButtons::Ok);

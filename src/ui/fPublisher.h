@@ -138,6 +138,7 @@ public:
     QPushButton* findScoresCommand() const { return mFindScores; }
     QRadioButton* filterButton(bool printedOnly) const { return printedOnly ? mShowPrinted : mShowAll; }
     QWidget* listPane() const { return mListPane; }
+    QPushButton* saveMaskButton() const { return mSaveMask; }
     QPushButton* loadMaskButton() const { return mLoadMask; }
     QListWidget* list() const { return mList; }
     // The "Resources" tab's pane (made when a service is shown).
@@ -198,6 +199,8 @@ private:
     void resetEngine();
     void newOpenDocument();
     void initListPane();
+    void showListPane(int heading, const QString& heightSetting);
+    void storeListHeight();
     void releaseTool(const char* id);
     std::pair<int, int> templatePosition(const QString& guid) const;
     void selectTemplate(int filterPosition, int pagePosition);
@@ -258,7 +261,12 @@ private:
     std::unique_ptr<cPrintMasks> mMasks;
     std::unique_ptr<cMaskListView> mMaskView;
     std::unique_ptr<iHostComponent> mBrowser;
+    // The list pane's height when no height was stored (twips).
+    static constexpr int kListHeightTwips = 1800;
+    QSplitter* mRightPane = nullptr;
     QWidget* mListPane = nullptr;
+    // The setting that keeps the showing list's height; empty for none.
+    QString mListHeightSetting;
     QLabel* mListHeading = nullptr;
     QListWidget* mList = nullptr;
     cDocumentView* mView = nullptr;

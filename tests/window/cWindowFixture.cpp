@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <map>
 
@@ -95,4 +96,18 @@ bool cWindowTest::waitFor(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(5);
     }
     return done();
+}
+
+void cWindowTest::whenShown(QObject* owner, std::function<QWidget*()> found, std::function<void(QWidget&)> act)
+{
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, found = std::move(found), act = std::move(act)] {
+        QWidget* shown = found();
+        if (shown == nullptr || !shown->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*shown);
+    });
+    poll->start(20);
 }

@@ -1,5 +1,6 @@
 #include "cWindowFixture.h"
 
+#include "chooseDocument.h"
 #include "infra/CProgramSettings.h"
 #include "infra/mADO.h"
 #include "infra/cWinPosition.h"
@@ -10,6 +11,7 @@
 #include "templates/cIncludeSetting.h"
 #include "ui/cDocumentView.h"
 #include "ui/cResourcesPane.h"
+#include "ui/fDocOpen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -496,6 +498,104 @@ TEST_F(cWindowTest, TheDocumentsListOpensWithTheServiceAndLosesRowsAsTheyAreDele
     host.pVersion = 47;
     EXPECT_TRUE(cEngine(host).documentsOf(3, left));
     EXPECT_TRUE(left.empty());
+}
+
+// The documents list opens as high as the user last left it.
+TEST_F(cWindowTest, TheDocumentsListOpensAsHighAsTheUserLeftIt)
+{
+    const cDemoSite& demo = site();
+    addBooklet(demo.ini, 5, "Program C");
+    fPublisher& w = start(5);
+    ASSERT_TRUE(started);
+    w.show();
+    waitFor([] { return false; }, 200);
+    const double pixelsPerTwip = w.logicalDpiY() / 1440.0;
+    CSettings().WriteSetting("OpenDocHeight", "2700");
+    w.toolbar().tool("ID_OPEN")->trigger();
+    ASSERT_FALSE(w.listPane()->isHidden());
+    waitFor([] { return false; }, 100);
+    EXPECT_NEAR(w.listPane()->height(), 2700 * pixelsPerTwip, 2);
+
+    auto* panes = qobject_cast<QSplitter*>(w.listPane()->parentWidget());
+    ASSERT_NE(panes, nullptr);
+    const int total = panes->sizes()[0] + panes->sizes()[1];
+    panes->setSizes({90, total - 90});
+    w.toolbar().tool("ID_OPEN")->trigger();
+    EXPECT_TRUE(w.listPane()->isHidden());
+    EXPECT_NEAR(CSettings().ReadSetting("OpenDocHeight", "").toInt(), 90 / pixelsPerTwip, 15);
+    w.toolbar().tool("ID_OPEN")->trigger();
+    waitFor([] { return false; }, 100);
+    EXPECT_NEAR(w.listPane()->height(), 90, 2);
+}
+
+// The host lets the user pick a booklet before the window opens: OK or a
+// double click gives the selected row's document, Cancel and the window
+// frame's close give none, and a service without booklets says so and
+// shows no dialog.
+TEST_F(cWindowTest, TheHostsChoiceOfABookletGivesTheSelectedDocumentOrNone)
+{
+    const cDemoSite& demo = site();
+    const int first = addBooklet(demo.ini, 4, "Program A");
+    const int second = addBooklet(demo.ini, 4, "Program B");
+    cHostContext host;
+    host.pTeskIniFile = demo.ini;
+    host.pVersion = 47;
+    host.pUser = 1;
+    auto button = [](fDocOpen& dialog, int text) {
+        for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
+            if (candidate->text() == sorvand::uiText(text))
+                return candidate;
+        }
+        ADD_FAILURE() << "no button " << text;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    struct cAnswer {
+        const char* what;
+        std::function<void(fDocOpen&)> answer;
+        int chosen;
+    };
+    const cAnswer answers[] = {
+        {"OK on the second row",
+         [&](fDocOpen& dialog) {
+             dialog.list()->setCurrentRow(1);
+             button(dialog, 1180)->click();
+         },
+         second},
+        {"a double click on the first row",
+         [](fDocOpen& dialog) { emit dialog.list()->itemDoubleClicked(dialog.list()->item(0)); }, first},
+        {"Cancel with a row selected",
+         [&](fDocOpen& dialog) {
+             dialog.list()->setCurrentRow(1);
+             button(dialog, 1181)->click();
+         },
+         0},
+        {"the window frame's close", [](fDocOpen& dialog) { dialog.close(); }, 0},
+    };
+    for (const cAnswer& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        QObject owner;
+        QStringList shown;
+        answerNextDialog<fDocOpen>(&owner, [&](fDocOpen& dialog) {
+            shown << dialog.windowTitle();
+            for (int row = 0; row < dialog.list()->count(); ++row)
+                shown << dialog.list()->item(row)->text();
+            answer.answer(dialog);
+        });
+        EXPECT_EQ(sorvand::chooseDocument(host, 4), answer.chosen);
+        EXPECT_EQ(shown, QStringList({sorvand::uiText(1179), "Program A", "Program B"}));
+    }
+    EXPECT_TRUE(prompt->shown.empty());
+
+    QObject owner;
+    bool dialogShown = false;
+    answerNextDialog<fDocOpen>(&owner, [&](fDocOpen& dialog) {
+        dialogShown = true;
+        dialog.reject();
+    });
+    EXPECT_EQ(sorvand::chooseDocument(host, 2), 0);
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1178));
+    EXPECT_FALSE(dialogShown);
 }
 
 TEST_F(cWindowTest, APrintMaskIsSavedListedAppliedAndDeleted)

@@ -8,26 +8,31 @@
 #include "infra/CProgramSettings.h"
 #include "infra/mADO.h"
 #include "resources/cStringTable.h"
+#include "service/cLiturgyItem.h"
 #include "ui/cDocumentView.h"
 #include "ui/cPopulatePictures.h"
 #include "ui/cResourcesPane.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTextBrowser>
 #include <QWindow>
 
 // The window as the host uses it, with the office: a booklet generated,
@@ -84,6 +89,72 @@ protected:
         EXPECT_FALSE(cTestEnvironment::keepScreenshot(shot, temp.path(), name).isEmpty()) << qPrintable(name);
     }
 
+    // Starts the entry object on the service as the host does and waits
+    // until its window is on the screen.
+    fPublisher* show(cTeskPublisher& publisher, const cDemoSite& demo, int service)
+    {
+        publisher.setPTeskIniFile(demo.ini);
+        publisher.setPServiceID(service);
+        publisher.setPVersion(demo.edition);
+        publisher.setPUser(1);
+        publisher.setPRootPath(demo.templateRoot);
+        publisher.setPSetupFile("TeskPublisherSetup.mdb");
+        if (!publisher.mInitialize() || !publisher.mShow())
+            return nullptr;
+        auto* w = dynamic_cast<fPublisher*>(cLoadedWindows::all().front().get());
+        if (w == nullptr || !waitFor([&] { return w->windowHandle() != nullptr && w->windowHandle()->isExposed(); }))
+            return nullptr;
+        return w;
+    }
+
+    // Picks the entry of the next popup menu with the keyboard, once it shows.
+    static void pickFromNextMenu(QObject* owner, const QString& entry)
+    {
+        whenShown(
+            owner, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+            [entry](QWidget& shown) {
+                auto& menu = static_cast<QMenu&>(shown);
+                for (QAction* action : menu.actions()) {
+                    if (action->text() == entry)
+                        menu.setActiveAction(action);
+                }
+                QKeyEvent enter(QEvent::KeyPress, menu.activeAction() != nullptr ? Qt::Key_Return : Qt::Key_Escape,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(&menu, &enter);
+            });
+    }
+
+    // The preview draws the imposed sheets beside the document.
+    void previewSheets(fPublisher& w, const QString& screenshot)
+    {
+        w.runCommand("ID_PREVIEW");
+        EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+        EXPECT_FALSE(w.sheetPane()->isHidden());
+        EXPECT_GT(w.sheets()->pageCount(), 0);
+        settle(1500);
+        saveScreenshot(w, screenshot);
+    }
+
+    // The right button released over a row of the list.
+    static void rightClick(QListWidget* list, int row)
+    {
+        list->setCurrentRow(row);
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &release);
+    }
+
+    static bool recordExists(const cDemoSite& demo, int id)
+    {
+        cHostContext host;
+        host.pTeskIniFile = demo.ini;
+        return getResData(host.open(cHostContext::eStore::Documents),
+                          "SELECT COUNT(ID) FROM tbDocuments WHERE ID=" + QString::number(id), kResText)
+                   .text.toInt()
+               > 0;
+    }
+
     static int documentsOfService(const cDemoSite& demo, int service)
     {
         cHostContext host;
@@ -102,17 +173,8 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
 {
     const cDemoSite& demo = site(47, true);
     cTeskPublisher publisher;
-    publisher.setPTeskIniFile(demo.ini);
-    publisher.setPServiceID(1);
-    publisher.setPVersion(47);
-    publisher.setPUser(1);
-    publisher.setPRootPath(demo.templateRoot);
-    publisher.setPSetupFile("TeskPublisherSetup.mdb");
-    ASSERT_TRUE(publisher.mInitialize());
-    ASSERT_TRUE(publisher.mShow());
-    auto* w = dynamic_cast<fPublisher*>(cLoadedWindows::all().front().get());
+    fPublisher* w = show(publisher, demo, 1);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(waitFor([&] { return w->windowHandle() != nullptr && w->windowHandle()->isExposed(); }));
 
     // Generate the booklet: the document is shown with the document tools on.
     ASSERT_TRUE(w->pressTemplate(demo.pageTemplate(1)));
@@ -188,13 +250,7 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     w->runCommand("ID_SAVE");
     EXPECT_FALSE(document->pIsDirty());
 
-    // The preview draws the imposed sheets beside the document.
-    w->runCommand("ID_PREVIEW");
-    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
-    ASSERT_FALSE(w->sheetPane()->isHidden());
-    EXPECT_GT(w->sheets()->pageCount(), 0);
-    settle(800);
-    saveScreenshot(*w, "window-preview.png");
+    previewSheets(*w, "window-preview.png");
 
     // Generating again makes the same record again.
     w->runCommand("ID_GENERATE_DOCUMENT");
@@ -319,4 +375,179 @@ TEST_F(cWindowX11Test, GeneratesShowsAdjustsSavesGeneratesAgainSwitchesServiceAn
     publisher.Kill();
     EXPECT_FALSE(cLoadedWindows::any());
     EXPECT_EQ(CSettings().ReadSetting("RemoveOptionalItems", "?"), "1");
+}
+
+// The rest of a week on another Sunday: a print mask saved under the name
+// its prompt asks for and applied from its list, the feast's pictures, the
+// versions, two booklets in the documents list, the shown one printed to
+// the test queue and previewed as sheets, and both deleted from the list's
+// menu, the open one last.
+TEST_F(cWindowX11Test, MasksPicturesVersionsPrintingAndDeletingBooklets)
+{
+    const cDemoSite& demo = site(47, true);
+    cTeskPublisher publisher;
+    fPublisher* w = show(publisher, demo, 3);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->listPane()->isHidden()) << "the service has no booklets yet";
+    ASSERT_TRUE(w->pressTemplate(demo.pageTemplate(1)));
+    w->tabs()->setCurrentIndex(1);
+
+    // A mask keeps a hymn's score; switched off, the mask brings it back.
+    const cTList& order = w->openService().pTList;
+    auto settingOf = [&](int row) { return order.ItemObject(row)->pIncludeSetting; };
+    int hymn = -1;
+    for (int row = 0; row < order.ListCount() && hymn < 0; ++row) {
+        if (order.ItemValues("ComponentID", row).toInt() == 200 && settingOf(row) && settingOf(row)->pIncludeScore)
+            hymn = row;
+    }
+    ASSERT_GE(hymn, 0) << "no hymn prints its score";
+    QString asked;
+    answerNextDialog<QInputDialog>(w, [&](QInputDialog& dialog) {
+        asked = dialog.windowTitle() + "|" + dialog.labelText();
+        dialog.setTextValue("Med noter");
+        dialog.accept();
+    });
+    w->saveMaskButton()->click();
+    EXPECT_EQ(asked, sorvand::uiText(1102) + "|" + sorvand::uiText(1101));
+    w->clickRow(hymn);
+    w->setIncludeOption(4, false);
+    ASSERT_FALSE(settingOf(hymn)->pIncludeScore);
+    const QVariant markWithout = w->outlineItem(hymn)->data(0, fPublisher::kMarkRole);
+
+    w->loadMaskButton()->click();
+    ASSERT_FALSE(w->listPane()->isHidden());
+    const auto masks = w->list()->findItems("Med noter", Qt::MatchExactly);
+    ASSERT_EQ(masks.size(), 1);
+    settle(300);
+    saveScreenshot(*w, "window-masks.png");
+    emit w->list()->itemDoubleClicked(masks.front());
+    EXPECT_TRUE(settingOf(hymn)->pIncludeScore) << "the mask's switch is back";
+    EXPECT_NE(w->outlineItem(hymn)->data(0, fPublisher::kMarkRole), markWithout) << "the mark shows the score again";
+    ASSERT_TRUE(waitFor([&] { return w->listPane()->isHidden(); })) << "applying closes the list";
+    EXPECT_FALSE(w->loadMaskButton()->isChecked());
+    EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+
+    // The first booklet, the feast's pictures and its versions.
+    w->runCommand("ID_GENERATE_DOCUMENT");
+    ASSERT_NE(w->currentDocument(), nullptr);
+    const int first = w->currentDocument()->pDocument.pID;
+    const QString firstFile = w->currentDocument()->pDocument.pFileFullPath;
+    ASSERT_TRUE(QFileInfo::exists(firstFile));
+
+    cResourcesPane* resources = w->resourcesPane();
+    ASSERT_NE(resources, nullptr);
+    w->tabs()->setCurrentIndex(2);
+    const auto feast = resources->tree()->findItems(sorvand::uiText(1032), Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(feast.size(), 1);
+    resources->tree()->setCurrentItem(feast.front());
+    resources->openEntry(feast.front());
+    ASSERT_TRUE(waitFor([&] { return resources->gallery().pending() == 0; }));
+    EXPECT_FALSE(resources->gallery().pictures().empty());
+    EXPECT_EQ(resources->shownContent()->isVisible(), true);
+    settle(1500);
+    saveScreenshot(*w, "window-resources-feast.png");
+
+    w->runCommand("ID_GROW");
+    settle(1100);
+    w->runCommand("ID_SAVE");
+    w->toolbar().tool("ID_FIND_LAST_VERSION")->trigger();
+    ASSERT_FALSE(w->listPane()->isHidden());
+    EXPECT_GE(w->list()->count(), 1);
+    settle(300);
+    saveScreenshot(*w, "window-versions.png");
+    w->toolbar().tool("ID_FIND_LAST_VERSION")->trigger();
+    EXPECT_TRUE(w->listPane()->isHidden());
+
+    // A second booklet: New lets the first go, and generating makes another.
+    w->runCommand("ID_NEW");
+    w->tabs()->setCurrentIndex(0);
+    w->runCommand("ID_GENERATE_DOCUMENT");
+    ASSERT_NE(w->currentDocument(), nullptr);
+    const int second = w->currentDocument()->pDocument.pID;
+    const QString secondFile = w->currentDocument()->pDocument.pFileFullPath;
+    ASSERT_NE(second, first);
+
+    // Both are listed, the open one preselected.
+    w->toolbar().tool("ID_OPEN")->trigger();
+    ASSERT_FALSE(w->listPane()->isHidden());
+    ASSERT_EQ(w->list()->count(), 2);
+    ASSERT_NE(w->list()->currentItem(), nullptr);
+    EXPECT_EQ(w->list()->currentItem()->data(Qt::UserRole).toInt(), second);
+    settle(1500);
+    saveScreenshot(*w, "window-documents.png");
+
+    // The booklet that is not open goes from the menu, after the question:
+    // its row, record and file; the open one stays shown.
+    int firstRow = -1;
+    for (int row = 0; row < w->list()->count(); ++row) {
+        if (w->list()->item(row)->data(Qt::UserRole).toInt() == first)
+            firstRow = row;
+    }
+    ASSERT_GE(firstRow, 0);
+    const QString firstText = w->list()->item(firstRow)->text();
+    prompt->answer = ePromptAnswer::Yes;
+    pickFromNextMenu(w, sorvand::uiText(1200));
+    rightClick(w->list(), firstRow);
+    ASSERT_TRUE(waitFor([&] { return w->list()->count() == 1; }));
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    EXPECT_EQ(prompt->shown[0].text, sorvand::uiText(1201) + firstText + "'?");
+    EXPECT_EQ(prompt->shown[0].buttons, ePromptButtons::YesNoDefaultNo);
+    prompt->shown.clear();
+    EXPECT_EQ(w->list()->item(0)->data(Qt::UserRole).toInt(), second);
+    EXPECT_FALSE(recordExists(demo, first));
+    EXPECT_FALSE(QFileInfo::exists(firstFile));
+    ASSERT_NE(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->currentDocument()->pDocument.pID, second);
+    EXPECT_EQ(w->documentView().currentPage(), w->documentView().officeHost());
+
+    // The shown booklet printed to the test queue, and its sheets previewed
+    // with the list closed.
+    w->toolbar().tool("ID_OPEN")->trigger();
+    ASSERT_TRUE(w->listPane()->isHidden());
+    const QString printer = qEnvironmentVariable("SORVAND_TEST_PRINTER");
+    const QString printed = qEnvironmentVariable("SORVAND_TEST_PRINT_OUT");
+    const bool printing = !printer.isEmpty() && !printed.isEmpty();
+    if (printing) {
+        const QStringList earlier = QDir(printed).entryList({"*.pdf"}, QDir::Files);
+        const QByteArray defaultPrinter = qgetenv("PRINTER");
+        qputenv("PRINTER", printer.toLocal8Bit());
+        w->runCommand("ID_PRINT");
+        qputenv("PRINTER", defaultPrinter);
+        EXPECT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (const QString& name : QDir(printed).entryList({"*.pdf"}, QDir::Files)) {
+                    if (!earlier.contains(name) && QFileInfo(QDir(printed).filePath(name)).size() > 0)
+                        return true;
+                }
+                return false;
+            },
+            30000))
+            << "no print job arrived in " << qPrintable(printed);
+    }
+    previewSheets(*w, "window-sheets.png");
+
+    // The open booklet: saved and let go first, its versions cleaned, the
+    // template's page back; then its record and file go, and the empty
+    // list closes.
+    w->toolbar().tool("ID_OPEN")->trigger();
+    ASSERT_EQ(w->list()->count(), 1);
+    w->runCommand("ID_GROW");
+    ASSERT_TRUE(w->currentDocument()->pIsDirty());
+    pickFromNextMenu(w, sorvand::uiText(1200));
+    rightClick(w->list(), 0);
+    ASSERT_TRUE(waitFor([&] { return w->list()->count() == 0; }));
+    ASSERT_EQ(prompt->shown.size(), 1u) << "nothing but the question is asked";
+    EXPECT_EQ(w->currentDocument(), nullptr);
+    EXPECT_EQ(w->documentView().currentPage(), static_cast<QWidget*>(w->documentView().htmlView()));
+    EXPECT_FALSE(w->toolbar().tool("ID_SAVE")->isEnabled());
+    EXPECT_TRUE(gBackupFiles().pFiles.empty());
+    EXPECT_FALSE(recordExists(demo, second));
+    EXPECT_FALSE(QFileInfo::exists(secondFile));
+    EXPECT_TRUE(w->listPane()->isHidden());
+    EXPECT_FALSE(w->toolbar().pressed("ID_OPEN"));
+    EXPECT_EQ(documentsOfService(demo, 3), 0);
+    publisher.Kill();
+    if (!printing)
+        GTEST_SKIP() << "printing not checked: no CUPS test queue (./test.sh starts one)";
 }
