@@ -21,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,14 @@ int main(int argc, char** argv)
         if (const cOutcome run = generation.mRun(); !run)
             throw cFailure(errNo::General, run.reason());
         const QString file = generation.pPublisherDocument.pDocument.pFileFullPath;
+        // A one-line document shows what a view costs whatever it shows.
+        const QString empty = temp.path() + "/empty.doc";
+        {
+            cWordDocument doc = hidden.Application()->Documents().Add();
+            doc.Content().InsertAfter("One line.");
+            doc.SaveAs(empty, wdFormatDocument);
+            doc.Close();
+        }
         const int pages = hidden.Document()->ComputeStatisticsPages();
         hidden.ShowBlank();
         cWordApplication word = *hidden.Application();
@@ -77,6 +88,7 @@ int main(int argc, char** argv)
         };
         hiddenLoad();
         const double office = medianMs(kRounds, hiddenLoad);
+        const double officeEmpty = medianMs(kRounds, [&] { word.Documents().Open(empty).Close(); });
 
         QWidget window;
         window.resize(1000, 800);
@@ -90,12 +102,18 @@ int main(int argc, char** argv)
             view.preview().Document()->ComputeStatisticsPages();
         };
         viewLoad(); // starts the view's office
-        double shown = 0;
-        for (int i = 0; i < kRounds; ++i) {
-            view.Navigate(cDocumentPreview::kBlank);
-            settle();
-            shown += medianMs(1, viewLoad) / kRounds;
-        }
+        auto roundsIntoView = [&](const std::function<void()>& load) {
+            std::vector<double> times;
+            for (int i = 0; i < kRounds; ++i) {
+                view.Navigate(cDocumentPreview::kBlank);
+                settle();
+                times.push_back(medianMs(1, load));
+            }
+            std::sort(times.begin(), times.end());
+            return times[times.size() / 2];
+        };
+        const double shown = roundsIntoView(viewLoad);
+        const double shownEmpty = roundsIntoView([&] { view.Navigate(empty); });
 
         cTeskPublisherDocument doc;
         doc.pDocument.pFileFullPath = file;
@@ -121,6 +139,7 @@ int main(int argc, char** argv)
         std::printf("LibreOffice's own hidden load              %10.1f ms\n", office);
         std::printf("load into the view                         %10.1f ms\n", shown);
         std::printf("ratio (goal 1.5 or less)                   %10.2f\n", shown / office);
+        std::printf("a one-line document: hidden / into the view %8.1f / %.1f ms\n", officeEmpty, shownEmpty);
         std::printf("grow or shrink step of the body (goal 100) %10.1f ms\n", step);
         std::printf("zoom change (goal 50)                      %10.1f ms\n", zoom);
     } catch (const cFailure& failure) {

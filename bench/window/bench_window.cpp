@@ -1,11 +1,12 @@
 // Prints what the window costs on the demo parish: start to ready (outline
-// and templates shown; the office is not started yet, goal 1 s), pressing a
-// page template (goal 100 ms), and generating the booklet until it is shown
-// in the window against the same generation into a hidden office as
-// `sorvand generate` makes it (goal: 1.3 times or less), with the stages of
-// both. Each figure is the median of several rounds; the generations are
-// compared with their office running (a first round starts it and is not
-// counted).
+// and templates shown, the office launched in the background, goal 1 s),
+// pressing a page template (goal 100 ms), and generating the booklet until
+// it is shown in the window against `sorvand generate` of the same booklet
+// (goal: 1.3 times or less). The window's first generation follows a pause
+// in which the user would pick a template; later ones run with its office
+// up. Beside the command, the same generation into a hidden office that is
+// already running, with the stages of both. Each figure is the median of
+// several rounds.
 
 #include "benchDisplay.h"
 #include "benchParish.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -32,6 +34,7 @@ namespace {
 constexpr int kStartRounds = 5;
 constexpr int kPressRounds = 9;
 constexpr int kGenerateRounds = 5;
+constexpr int kCommandRounds = 3;
 
 QString bookletTemplate(const QString& root)
 {
@@ -136,9 +139,25 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     });
 
-    // Generate to shown: the window's generation, the office running.
-    window->pressTemplate(booklet);
+    // Generate to shown: the first generation, the user having taken a few
+    // seconds to pick the template while the office started, then later
+    // ones with the office running.
+    auto first = makeWindow(parish);
+    first->mInitialize();
+    first->showAndActivate();
+    waitExposed(*first);
+    for (QDeadlineTimer pick(4000); !pick.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    first->pressTemplate(booklet);
     bool generated = true;
+    QObject::connect(first.get(), &fPublisher::generated, [&generated](bool done) { generated = generated && done; });
+    const double firstShown = medianMs(1, [&] {
+        first->runCommand("ID_GENERATE_DOCUMENT");
+        QApplication::processEvents();
+    });
+    first.reset();
+
+    window->pressTemplate(booklet);
     QObject::connect(window.get(), &fPublisher::generated, [&generated](bool done) { generated = generated && done; });
     window->runCommand("ID_GENERATE_DOCUMENT");
     settle();
@@ -181,7 +200,20 @@ int main(int argc, char** argv)
         documentID = generation.pPublisherDocument.pDocument.pID;
     };
     hidden();
-    const double command = medianMs(kGenerateRounds, hidden);
+    const double warm = medianMs(kGenerateRounds, hidden);
+
+    // The command line, as a user runs it: its own process and office.
+    const QStringList arguments = {"generate", "--ini", parish.iniFile(), "--service", "1", "--edition", "47",
+                                   "--user", "1", "--page-template", booklet};
+    const double command = medianMs(kCommandRounds, [&] {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(SORVAND_PROGRAM, arguments);
+        const bool done = run.waitForFinished(120000) && run.exitCode() == 0;
+        if (!done)
+            std::fprintf(stderr, "%s\n", run.readAll().constData());
+        generated = done && generated;
+    });
     if (!generated) {
         std::fprintf(stderr, "bench_window: a generation failed\n");
         return 1;
@@ -189,9 +221,12 @@ int main(int argc, char** argv)
 
     std::printf("window start to ready:          %7.1f ms (goal 1000 ms)\n", start);
     std::printf("press a page template:          %7.1f ms (goal 100 ms)\n", press);
-    std::printf("generate to shown in the window: %7.1f ms\n", shown);
-    std::printf("generate without a window:      %7.1f ms\n", command);
-    std::printf("ratio window / command:         %7.2f (goal 1.30)\n", shown / command);
+    std::printf("sorvand generate (the command): %7.1f ms\n", command);
+    std::printf("first generate to shown:        %7.1f ms (ratio %.2f, goal 1.30)\n", firstShown,
+                firstShown / command);
+    std::printf("later generate to shown:        %7.1f ms (ratio %.2f, goal 1.30)\n", shown, shown / command);
+    std::printf("the same into a running hidden office: %7.1f ms (the window takes %.2f times that)\n", warm,
+                shown / warm);
     std::printf("stages (in the view / hidden):\n");
     std::printf("  load the document:            %7.1f / %7.1f ms\n", cStages::median(inView.load),
                 cStages::median(withoutView.load));
