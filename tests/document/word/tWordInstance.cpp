@@ -37,6 +37,20 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Options for an "office" that starts but never answers.
+cWordApplication::cOptions frozenOffice(const QString& program)
+{
+    QFile script(program);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    cWordApplication::cOptions options;
+    options.program = program;
+    options.startTimeoutMs = 1500;
+    return options;
+}
+
 void waitForProcessEnd(qint64 pid)
 {
     const QDeadlineTimer deadline(10000);
@@ -104,15 +118,7 @@ TEST_F(cWordTest, AMissingOfficeProgramIsAClearFailure)
 // profile) ends the start-up with a failure; nothing crashes on the way out.
 TEST_F(cWordTest, AnOfficeThatNeverAnswersIsAClearFailure)
 {
-    const QString program = path("frozen-office");
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 60\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    cWordApplication::cOptions options;
-    options.program = program;
-    options.startTimeoutMs = 1500;
+    const cWordApplication::cOptions options = frozenOffice(path("frozen-office"));
     const QString message = failureOf([&] { cWordApplication word(options); });
     EXPECT_FALSE(message.isEmpty());
     EXPECT_TRUE(message.contains("LibreOffice")) << qPrintable(message);
@@ -140,16 +146,7 @@ TEST_F(cWordTest, AnOfficeLaunchedAheadServesLaterOrEndsWithItsOwner)
     }
     EXPECT_NE(::kill(pid_t(unused), 0), 0) << "the unused office still runs";
 
-    const QString program = path("frozen-ahead");
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 60\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    cWordApplication::cOptions frozen;
-    frozen.program = program;
-    frozen.startTimeoutMs = 1500;
-    cWordStart never(frozen);
+    cWordStart never(frozenOffice(path("frozen-ahead")));
     const QString message = failureOf([&] { never.application(); });
     EXPECT_TRUE(message.contains("did not answer")) << qPrintable(message);
 }
