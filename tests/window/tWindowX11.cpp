@@ -9,6 +9,8 @@
 #include "infra/mADO.h"
 #include "resources/cStringTable.h"
 #include "service/cLiturgyItem.h"
+#include "service/cTListLiturgy.h"
+#include "support/cHostSettings.h"
 #include "ui/cDocumentView.h"
 #include "ui/cPopulatePictures.h"
 #include "ui/cResourcesPane.h"
@@ -550,4 +552,49 @@ TEST_F(cWindowX11Test, MasksPicturesVersionsPrintingAndDeletingBooklets)
     publisher.Kill();
     if (!printing)
         GTEST_SKIP() << "printing not checked: no CUPS test queue (./test.sh starts one)";
+}
+
+// A host in its hosted mode hands the window its own order, which may differ
+// from what the database holds: the booklet prints the host's order.
+TEST_F(cWindowX11Test, AHostedBookletPrintsTheHostsOrder)
+{
+    const cDemoSite& demo = site(47, true);
+    cHostContext host;
+    host.pTeskIniFile = demo.ini;
+    host.pRootPath = demo.templateRoot;
+    host.pVersion = demo.edition;
+    cOpenService stored;
+    ASSERT_TRUE(cEngine(host).openService(1, cService::kReadMainPlan, nullptr, stored));
+    cTList order = stored.pTList;
+    const int last = order.ListCount() - 1;
+    ASSERT_EQ(order.ItemLevel(last), 0) << "the last item has no children";
+    const QString dropped = order.ItemText(last);
+    order.RemoveItem(last);
+    const QString kept = order.ItemText(1);
+    const QString file = temp.filePath("ServiceData.dat");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(sorvand::serviceDataOf(order));
+    }
+    auto settings = std::make_shared<cHostSettings>();
+    settings->file = file;
+    settings->templateName = stored.pService.pServiceType;
+    settings->date = stored.pService.pDate;
+    settings->feastID = stored.pService.pFeastID;
+    settings->templateID = stored.pService.pTemplateID;
+
+    cTeskPublisher publisher;
+    publisher.setPBrelSettings(settings);
+    fPublisher* w = show(publisher, demo, 1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->pressTemplate(demo.pageTemplate(1)));
+    w->runCommand("ID_GENERATE_DOCUMENT");
+    ASSERT_TRUE(prompt->shown.empty()) << qPrintable(prompt->shown.front().text);
+    cTeskPublisherDocument* document = w->currentDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->wordDocument());
+    const QString text = document->wordDocument()->Content().Text();
+    EXPECT_TRUE(text.contains(kept)) << qPrintable(kept);
+    EXPECT_FALSE(text.contains(dropped)) << qPrintable(dropped) << " was left out by the host";
 }
