@@ -190,3 +190,11 @@ void cToolbar::setEnabled(const QString& id, bool value)
     if (QAction* action = tool(id))
         action->setEnabled(value);
 }
+
+void cToolbar::useIconsForDarkBars()
+{
+    for (const cTool& definition : tools()) {
+        if (definition.kind != eKind::Box)
+            mTools.at(QString::fromLatin1(definition.id))->setIcon(sorvand::iconForDarkBars(definition.icon));
+    }
+}

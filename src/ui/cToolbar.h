@@ -52,6 +52,8 @@ public:
     // Sets a two-state tool without running its command.
     void setPressed(const QString& id, bool value);
     void setEnabled(const QString& id, bool value);
+    // Light pictures on the tools, for bars painted in a dark colour.
+    void useIconsForDarkBars();
 
 signals:
     // A tool used by the user: buttons and two-state tools when clicked,

@@ -546,6 +546,8 @@ void fPublisher::paintBars()
     plain.setResolveMask(~QPalette::ResolveMask(0));
     const QColor back = QColor::fromRgb(QRgb(rgb));
     const QColor text = readableTextOn(back);
+    if (text == Qt::white)
+        mToolbar.useIconsForDarkBars();
     std::vector<QWidget*> bars = {mToolbar.bar(1), mToolbar.bar(2), statusBar(), mServicePanel,
                                   mSplitter,       mTabs,           mTemplateArea, mTemplateArea->viewport()};
     for (int i = 0; i < mTabs->count(); ++i)
@@ -562,8 +564,11 @@ void fPublisher::paintBars()
         bar->setPalette(painted);
         bar->setAutoFillBackground(true);
     }
-    for (QWidget* content : {mView->parentWidget(), mSheetPane})
+    for (QWidget* content : {mView->parentWidget(), mSheetPane}) {
         content->setPalette(plain);
+        // Its own background, or the splitter's colour shows through.
+        content->setAutoFillBackground(true);
+    }
 }
 
 cHostContext fPublisher::hostContext() const
