@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -842,6 +843,21 @@ TEST_F(HostedWindowTest, TheBarsTakeTheHostsColourWithReadableText)
         // The outline's rows and the preview side keep the desktop's colours.
         EXPECT_NE(w.outline()->palette().color(QPalette::Base), bar);
         EXPECT_NE(w.documentView().palette().color(QPalette::Window), bar);
+        EXPECT_TRUE(w.documentView().parentWidget()->autoFillBackground());
+        // The tools' glyphs read on the bar: light on a dark one, dark on a light one.
+        const QImage glyph = w.toolbar().tool("ID_NEW")->icon().pixmap(22).toImage();
+        int inked = 0, light = 0;
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                const QColor pixel = glyph.pixelColor(x, y);
+                if (pixel.alpha() > 128) {
+                    ++inked;
+                    light += pixel.value() > 160 ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_GT(inked, 0);
+        EXPECT_EQ(light > inked / 2, c.text == Qt::white) << light << " of " << inked << " pixels light";
     }
 
     // No colour, or no settings object: the desktop's colours.
