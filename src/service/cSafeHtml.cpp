@@ -3,26 +3,38 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace {
+
+// The text with every match of the expression replaced by what `replace` makes of it.
+QString replacedMatches(const QString& text, const QRegularExpression& expression,
+                        const std::function<QString(const QRegularExpressionMatch&)>& replace)
+{
+    QString out;
+    qsizetype at = 0;
+    for (auto it = expression.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(at, m.capturedStart() - at);
+        out += replace(m);
+        at = m.capturedEnd();
+    }
+    out += text.mid(at);
+    return out;
+}
 
 // Numeric character references and the named ones a URL can hide behind.
 QString decoded(QString value)
 {
     static const QRegularExpression numeric(QStringLiteral("&#(x[0-9a-f]+|[0-9]+);?"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype at = 0;
-    for (auto it = numeric.globalMatch(value); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += value.mid(at, m.capturedStart() - at);
+    QString out = replacedMatches(value, numeric, [](const QRegularExpressionMatch& m) {
         const QString digits = m.captured(1);
         bool ok = false;
         const uint code = digits.startsWith('x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16) : digits.toUInt(&ok);
-        if (ok && code > 0 && code < 0x110000)
-            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-        at = m.capturedEnd();
-    }
-    out += value.mid(at);
+        return ok && code > 0 && code < 0x110000 ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1)
+                                                 : QString();
+    });
     out.replace(QStringLiteral("&colon;"), QStringLiteral(":"), Qt::CaseInsensitive);
     out.replace(QStringLiteral("&sol;"), QStringLiteral("/"), Qt::CaseInsensitive);
     out.replace(QStringLiteral("&bsol;"), QStringLiteral("\\"), Qt::CaseInsensitive);
@@ -56,25 +68,12 @@ QString safeCss(const QString& css)
     static const QRegularExpression import(QStringLiteral("@import\\s*(['\"])(.*?)\\1"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
-    QString out;
-    qsizetype at = 0;
-    for (auto it = url.globalMatch(css); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += css.mid(at, m.capturedStart() - at);
-        out += isRemote(m.captured(2)) ? QStringLiteral("url()") : m.captured(0);
-        at = m.capturedEnd();
-    }
-    out += css.mid(at);
-    QString result;
-    at = 0;
-    for (auto it = import.globalMatch(out); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        result += out.mid(at, m.capturedStart() - at);
-        result += isRemote(m.captured(2)) ? QStringLiteral("@import \"\"") : m.captured(0);
-        at = m.capturedEnd();
-    }
-    result += out.mid(at);
-    return result;
+    const QString urls = replacedMatches(css, url, [](const QRegularExpressionMatch& m) {
+        return isRemote(m.captured(2)) ? QStringLiteral("url()") : m.captured(0);
+    });
+    return replacedMatches(urls, import, [](const QRegularExpressionMatch& m) {
+        return isRemote(m.captured(2)) ? QStringLiteral("@import \"\"") : m.captured(0);
+    });
 }
 
 bool loadsSomething(const QString& attribute)
@@ -109,11 +108,7 @@ QString safeTag(const QString& tag)
 {
     static const QRegularExpression attribute(
         QStringLiteral("([\\s/])([^\\s=/>\"']+)(\\s*=\\s*)(\"[^\"]*\"|'[^']*'|[^\\s>]+)"));
-    QString out;
-    qsizetype at = 0;
-    for (auto it = attribute.globalMatch(tag); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += tag.mid(at, m.capturedStart() - at);
+    return replacedMatches(tag, attribute, [](const QRegularExpressionMatch& m) {
         const QString name = m.captured(2);
         QString value = m.captured(4);
         const bool quoted = value.startsWith('"') || value.startsWith('\'');
@@ -122,11 +117,8 @@ QString safeTag(const QString& tag)
             value = QStringLiteral("\"\"");
         else if (name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
             value = safeCss(decoded(value));
-        out += m.captured(1) + name + m.captured(3) + value;
-        at = m.capturedEnd();
-    }
-    out += tag.mid(at);
-    return out;
+        return m.captured(1) + name + m.captured(3) + value;
+    });
 }
 
 } // namespace
@@ -136,19 +128,10 @@ QString withoutRemoteReferences(const QString& html)
     static const QRegularExpression part(QStringLiteral("(<style\\b[^>]*>)(.*?)(</style\\s*>)|<[a-z!/?][^>]*>"),
                                          QRegularExpression::CaseInsensitiveOption
                                              | QRegularExpression::DotMatchesEverythingOption);
-    QString out;
-    qsizetype at = 0;
-    for (auto it = part.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += html.mid(at, m.capturedStart() - at);
-        if (m.capturedLength(1) > 0)
-            out += safeTag(m.captured(1)) + safeCss(m.captured(2)) + m.captured(3);
-        else
-            out += safeTag(m.captured(0));
-        at = m.capturedEnd();
-    }
-    out += html.mid(at);
-    return out;
+    return replacedMatches(html, part, [](const QRegularExpressionMatch& m) {
+        return m.capturedLength(1) > 0 ? safeTag(m.captured(1)) + safeCss(m.captured(2)) + m.captured(3)
+                                       : safeTag(m.captured(0));
+    });
 }
 
 QString withoutControlCharacters(const QString& text)
