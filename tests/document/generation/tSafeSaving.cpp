@@ -135,7 +135,21 @@ QList<qint64> officesOf(qint64 parent)
     return found;
 }
 
-using SafeSavingTest = cGenerationTest;
+class SafeSavingTest : public cGenerationTest {
+protected:
+    struct cBooklet {
+        int id = 0;
+        QString file;
+    };
+    // The first Sunday's booklet, generated and let go by the preview.
+    cBooklet firstBooklet()
+    {
+        auto first = road(1, pageTemplateGuid(1));
+        EXPECT_TRUE(runs(first->mRun()));
+        preview->ShowBlank();
+        return {first->pPublisherDocument.pDocument.pID, first->pPublisherDocument.pDocument.pFileFullPath};
+    }
+};
 
 // A booklet written whole passes the check; every cut of it fails.
 TEST_P(SafeSavingTest, ACutWordFileIsNotWhole)
@@ -180,11 +194,8 @@ TEST_P(SafeSavingTest, ASaveOntoAFullDiskKeepsTheBookletAndFails)
     ASSERT_TRUE(disk.mounted());
     setFiles("DocumentPath", folder + "/");
 
-    auto first = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(runs(first->mRun()));
-    preview->ShowBlank();
-    const int id = first->pPublisherDocument.pDocument.pID;
-    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const auto [id, file] = firstBooklet();
+    ASSERT_GT(id, 0);
     const QByteArray saved = bytesOf(file);
     ASSERT_EQ(word97FileProblem(file), "");
     // Room for the page template's copy but not for the booklet.
@@ -215,11 +226,8 @@ TEST_P(SafeSavingTest, ASaveOntoAFullDiskKeepsTheBookletAndFails)
 // holder and the booklet stays.
 TEST_P(SafeSavingTest, AStaleOfficeLockIsClearedALiveOneReported)
 {
-    auto first = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(runs(first->mRun()));
-    preview->ShowBlank();
-    const int id = first->pPublisherDocument.pDocument.pID;
-    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const auto [id, file] = firstBooklet();
+    ASSERT_GT(id, 0);
     const QString lock = QFileInfo(file).absolutePath() + "/.~lock." + QFileInfo(file).fileName() + "#";
     const QString here = QSysInfo::machineHostName();
     struct cCase {
@@ -256,11 +264,8 @@ TEST_P(SafeSavingTest, AStaleOfficeLockIsClearedALiveOneReported)
 // "." or a link, is never written, read or deleted.
 TEST_P(SafeSavingTest, AStoredFileOutsideTheDocumentFolderIsNeverTouched)
 {
-    auto first = road(1, pageTemplateGuid(1));
-    ASSERT_TRUE(runs(first->mRun()));
-    preview->ShowBlank();
-    const int id = first->pPublisherDocument.pDocument.pID;
-    const QString file = first->pPublisherDocument.pDocument.pFileFullPath;
+    const auto [id, file] = firstBooklet();
+    ASSERT_GT(id, 0);
     const QString folder = files("DocumentPath");
     const QString victim = QDir::cleanPath(folder + "../victim/victim.DOC");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(victim).absolutePath()));
