@@ -573,16 +573,11 @@ void fPublisher::paintBars()
 
 cHostContext fPublisher::hostContext() const
 {
-    cHostContext host;
-    host.pTeskIniFile = pTeskIniFile;
-    host.pSQLMode = pSQLMode;
-    host.pConnectionString = pConnectionString;
-    host.pVersion = pVersion;
-    host.pUser = pUser;
+    cHostContext host = sorvand::hostContextOf(*this);
     host.pSubLanguage = pSubLanguage;
-    host.pRootPath = pRootPath;
-    if (!pSetupFile.isEmpty())
-        host.pSetupFile = pSetupFile;
+    // A host that names no setup file gets the installation's own.
+    if (pSetupFile.isEmpty())
+        host.pSetupFile = cHostContext::kDefaultSetupFile;
     return host;
 }
 
