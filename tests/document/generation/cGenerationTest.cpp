@@ -6,6 +6,7 @@
 #include "infra/mVBFileDisk.h"
 #include "service/cServiceReader.h"
 #include "service/cTListLiturgy.h"
+#include "support/cSorvandProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,21 @@ QString cGenerationTest::pageTemplateGuid(int printFormat, int liturgyTemplate)
                        {group}},
                       kResText)
         .text;
+}
+
+cGenerationTest::cCommandBooklet cGenerationTest::generateByCommand()
+{
+    cCommandBooklet made;
+    made.args = QStringList{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
+                            "--edition", "47", "--user", "1"};
+    if (sqlMode())
+        made.args << "--sql" << conninfo();
+    const cRun run = runSorvand(made.args);
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    made.id = QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(run.out).captured(1);
+    EXPECT_FALSE(made.id.isEmpty()) << qPrintable(run.out);
+    made.file = files("DocumentPath") + QStringLiteral("%1.DOC").arg(made.id.toInt(), 8, 10, QLatin1Char('0'));
+    return made;
 }
 
 QString cGenerationTest::pageTemplateFile(int printFormat) const

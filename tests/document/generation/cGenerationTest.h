@@ -7,6 +7,7 @@
 #include "support/cTestEnvironment.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,16 @@ protected:
 
     // A generation of the service with the page template, ready to run.
     std::unique_ptr<cBookletGeneration> road(int service, const QString& pageTemplate, int documentID = 0);
+
+    // The first Sunday's booklet made by `sorvand generate` on this engine:
+    // the command's arguments, the document's ID and its file. The ID is
+    // empty, with a failure added, when the command failed.
+    struct cCommandBooklet {
+        QStringList args;
+        QString id;
+        QString file;
+    };
+    cCommandBooklet generateByCommand();
 
     // The host values of the demo parish on this engine.
     cHostContext host() const;

@@ -318,16 +318,9 @@ TEST_P(SafeSavingTest, AStoredFileOutsideTheDocumentFolderIsNeverTouched)
 // behind. The next run works.
 TEST_P(SafeSavingTest, ATerminatedGenerationKeepsTheSavedBookletAndLeavesNothing)
 {
-    const QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
-                           "--edition", "47", "--user", "1"};
-    const cRun first = runSorvand(args);
-    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
-    const QRegularExpressionMatch made =
-        QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(first.out);
-    ASSERT_TRUE(made.hasMatch()) << qPrintable(first.out);
-    const QString id = made.captured(1);
+    const auto [args, id, file] = generateByCommand();
+    ASSERT_FALSE(id.isEmpty());
     const QString folder = files("DocumentPath");
-    const QString file = folder + QStringLiteral("%1.DOC").arg(id.toInt(), 8, 10, QLatin1Char('0'));
     const QByteArray saved = bytesOf(file);
     const QStringList entries = entriesOf(folder);
     const QString countRows = "SELECT COUNT(ID) FROM tbDocuments";
@@ -373,17 +366,9 @@ using SimultaneousRunsTest = cGenerationTest;
 
 TEST_P(SimultaneousRunsTest, SimultaneousRunsNeverCollide)
 {
-    QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
-                     "--edition", "47", "--user", "1"};
-    if (sqlMode())
-        args << "--sql" << conninfo();
-    const cRun first = runSorvand(args);
-    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
-    const QString id =
-        QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(first.out).captured(1);
-    ASSERT_FALSE(id.isEmpty()) << qPrintable(first.out);
+    const auto [args, id, file] = generateByCommand();
+    ASSERT_FALSE(id.isEmpty());
     const QString folder = files("DocumentPath");
-    const QString file = folder + QStringLiteral("%1.DOC").arg(id.toInt(), 8, 10, QLatin1Char('0'));
 
     for (const bool again : {true, false}) {
         std::vector<std::unique_ptr<QProcess>> runs;
@@ -458,13 +443,8 @@ TEST_P(SafeSavingTest, HtmlContentMakesNoRequestOffTheMachine)
 // limit with a clear failure, and the saved booklet stays.
 TEST_P(SafeSavingTest, AFrozenOfficeEndsTheRunWithinItsLimit)
 {
-    const QStringList args{"generate", "--ini", ini, "--service", "1", "--page-template", pageTemplateGuid(1),
-                           "--edition", "47", "--user", "1"};
-    const cRun first = runSorvand(args);
-    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
-    const QString id =
-        QRegularExpression("^Document: (\\d+)$", QRegularExpression::MultilineOption).match(first.out).captured(1);
-    const QString file = files("DocumentPath") + QStringLiteral("%1.DOC").arg(id.toInt(), 8, 10, QLatin1Char('0'));
+    const auto [args, id, file] = generateByCommand();
+    ASSERT_FALSE(id.isEmpty());
     const QByteArray saved = bytesOf(file);
 
     QProcess run;
