@@ -564,7 +564,7 @@ void fPublisher::paintBars()
         bar->setPalette(painted);
         bar->setAutoFillBackground(true);
     }
-    for (QWidget* content : {mView->parentWidget(), mSheetPane}) {
+    for (QWidget* content : std::initializer_list<QWidget*>{mRightPane, mSheetPane}) {
         content->setPalette(plain);
         // Its own background, or the splitter's colour shows through.
         content->setAutoFillBackground(true);
